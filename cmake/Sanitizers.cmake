@@ -1,0 +1,10 @@
+if(VELKOR_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(VELKOR_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(NOT VELKOR_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "Unknown VELKOR_SANITIZE value '${VELKOR_SANITIZE}'")
+endif()

@@ -1,0 +1,182 @@
+#include "platform/core/MessageLoop.h"
+
+#include "platform/core/Wnd.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+thread_local MessageLoop* tCurrentLoop = nullptr;
+}
+
+struct MessageLoop::SendState {
+    bool done = false;
+    LRESULT result = 0;
+};
+
+MessageLoop::MessageLoop() : owner_(std::this_thread::get_id()), previous_(tCurrentLoop) {
+    tCurrentLoop = this;
+}
+
+MessageLoop::~MessageLoop() {
+    {
+        std::lock_guard lock(mutex_);
+        for (Item& item : sent_)
+            item.reply->done = true;
+        sent_.clear();
+        posted_.clear();
+        timers_.clear();
+    }
+    replied_.notify_all();
+    tCurrentLoop = previous_;
+}
+
+MessageLoop* MessageLoop::ForThisThread() {
+    return tCurrentLoop;
+}
+
+bool MessageLoop::Post(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    {
+        std::lock_guard lock(mutex_);
+        posted_.push_back({wnd, msg, wParam, lParam, nullptr});
+    }
+    Wake();
+    return true;
+}
+
+LRESULT MessageLoop::Send(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IsLoopThread())
+        return wnd->WindowProc(msg, wParam, lParam);
+    SendState state;
+    std::unique_lock lock(mutex_);
+    sent_.push_back({wnd, msg, wParam, lParam, &state});
+    lock.unlock();
+    Wake();
+    lock.lock();
+    replied_.wait(lock, [&] { return state.done; });
+    return state.result;
+}
+
+void MessageLoop::SetTimer(Wnd* wnd, std::uintptr_t id, unsigned elapseMs) {
+    Clock::duration period =
+        std::max<Clock::duration>(std::chrono::milliseconds(elapseMs), kMinTimer);
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [&](const Timer& t) { return t.wnd == wnd && t.id == id; });
+        Timer timer{wnd, id, period, Clock::now() + period};
+        if (it != timers_.end())
+            *it = timer;
+        else
+            timers_.push_back(timer);
+    }
+    arrived_.notify_all();
+    Wake();
+}
+
+bool MessageLoop::KillTimer(Wnd* wnd, std::uintptr_t id) {
+    std::lock_guard lock(mutex_);
+    return std::erase_if(timers_, [&](const Timer& t) { return t.wnd == wnd && t.id == id; }) > 0;
+}
+
+void MessageLoop::Forget(Wnd* wnd) {
+    {
+        std::lock_guard lock(mutex_);
+        for (Item& item : sent_)
+            if (item.wnd == wnd)
+                item.reply->done = true;
+        std::erase_if(sent_, [&](const Item& i) { return i.wnd == wnd; });
+        std::erase_if(posted_, [&](const Item& i) { return i.wnd == wnd; });
+        std::erase_if(timers_, [&](const Timer& t) { return t.wnd == wnd; });
+    }
+    replied_.notify_all();
+}
+
+std::optional<MessageLoop::Item> MessageLoop::TakeLocked(Clock::time_point now) {
+    for (auto* queue : {&sent_, &posted_}) {
+        if (!queue->empty()) {
+            Item item = queue->front();
+            queue->pop_front();
+            return item;
+        }
+    }
+    auto due = std::min_element(timers_.begin(), timers_.end(),
+                                [](const Timer& a, const Timer& b) { return a.due < b.due; });
+    if (due == timers_.end() || due->due > now)
+        return std::nullopt;
+    due->due = now + due->period;
+    return Item{due->wnd, WM_TIMER, due->id, 0, nullptr};
+}
+
+bool MessageLoop::ProcessOne() {
+    std::unique_lock lock(mutex_);
+    std::optional<Item> item = TakeLocked(Clock::now());
+    lock.unlock();
+    if (!item)
+        return false;
+    LRESULT result = item->wnd ? item->wnd->WindowProc(item->msg, item->wParam, item->lParam) : 0;
+    if (item->reply) {
+        lock.lock();
+        item->reply->result = result;
+        item->reply->done = true;
+        lock.unlock();
+        replied_.notify_all();
+    }
+    return true;
+}
+
+int MessageLoop::ProcessPending() {
+    int n = 0;
+    while (ProcessOne())
+        ++n;
+    return n;
+}
+
+bool MessageLoop::RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        while (ProcessOne())
+            if (pred())
+                return true;
+        if (pred())
+            return true;
+        std::unique_lock lock(mutex_);
+        auto wakeAt = deadline;
+        for (const Timer& t : timers_)
+            wakeAt = std::min(wakeAt, t.due);
+        arrived_.wait_until(lock, wakeAt, [&] { return !sent_.empty() || !posted_.empty(); });
+        if (Clock::now() >= deadline && sent_.empty() && posted_.empty())
+            return pred();
+    }
+}
+
+void MessageLoop::RunFor(std::chrono::milliseconds duration) {
+    RunUntil([] { return false; }, duration);
+}
+
+void MessageLoop::SetWakeHandler(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+}
+
+std::optional<MessageLoop::Clock::time_point> MessageLoop::NextTimerDue() const {
+    std::lock_guard lock(mutex_);
+    std::optional<Clock::time_point> next;
+    for (const Timer& t : timers_)
+        if (!next || t.due < *next)
+            next = t.due;
+    return next;
+}
+
+void MessageLoop::Wake() {
+    arrived_.notify_all();
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(mutex_);
+        wake = wake_;
+    }
+    if (wake)
+        wake();
+}
+
+} // namespace platform

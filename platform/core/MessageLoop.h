@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/Messages.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class Wnd;
+
+// The message queue and timer list of the thread that owns the windows. Any thread may post,
+// send and arm timers; handlers run only on the owner thread, inside Process*/Run*. Sent
+// messages go before posted ones, and timers after both, as on the desktop platform.
+class MessageLoop {
+public:
+    using Clock = std::chrono::steady_clock;
+    // The shortest timer period; a delay of 0 means "as soon as timers are delivered".
+    static constexpr std::chrono::milliseconds kMinTimer{10};
+
+    // Binds the loop to the constructing thread.
+    MessageLoop();
+    // Pending sends are answered with 0 so that no sender waits forever.
+    ~MessageLoop();
+    MessageLoop(const MessageLoop&) = delete;
+    MessageLoop& operator=(const MessageLoop&) = delete;
+
+    // The loop owned by the calling thread, or null.
+    static MessageLoop* ForThisThread();
+    bool IsLoopThread() const { return std::this_thread::get_id() == owner_; }
+
+    bool Post(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Send(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void SetTimer(Wnd* wnd, std::uintptr_t id, unsigned elapseMs);
+    bool KillTimer(Wnd* wnd, std::uintptr_t id);
+    // Drops everything queued for a window that is going away.
+    void Forget(Wnd* wnd);
+
+    // Handles at most one pending message or due timer; false when there was none.
+    bool ProcessOne();
+    // Handles everything pending now; returns how many.
+    int ProcessPending();
+    // Processes messages until pred() holds (checked after every message) or the timeout
+    // passes; returns pred().
+    bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout);
+    void RunFor(std::chrono::milliseconds duration);
+
+    // Called from any thread whenever new work arrives (the display layer wakes its event loop).
+    void SetWakeHandler(std::function<void()> wake);
+    std::optional<Clock::time_point> NextTimerDue() const;
+
+private:
+    struct SendState;
+    struct Item {
+        Wnd* wnd;
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+        SendState* reply; // null for posted messages
+    };
+    struct Timer {
+        Wnd* wnd;
+        std::uintptr_t id;
+        Clock::duration period;
+        Clock::time_point due;
+    };
+
+    std::optional<Item> TakeLocked(Clock::time_point now);
+    void Wake();
+
+    const std::thread::id owner_;
+    MessageLoop* const previous_;
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::condition_variable replied_;
+    std::deque<Item> sent_;
+    std::deque<Item> posted_;
+    std::list<Timer> timers_;
+    std::function<void()> wake_;
+};
+
+} // namespace platform

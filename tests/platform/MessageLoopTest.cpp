@@ -1,0 +1,245 @@
+#include "platform/core/MessageLoop.h"
+
+#include "platform/core/Wnd.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <random>
+#include <thread>
+
+using namespace std::chrono_literals;
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::MessageLoop;
+using platform::UINT;
+using platform::WPARAM;
+
+namespace {
+
+constexpr UINT kPing = platform::WM_USER + 1;
+
+// Records what reaches it and on which thread; answers a message with wParam + 1.
+class Recorder : public platform::Wnd {
+public:
+    struct Got {
+        UINT msg;
+        WPARAM w;
+        std::thread::id thread;
+    };
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        std::lock_guard lock(mutex);
+        got.push_back({msg, w, std::this_thread::get_id()});
+        if (onMessage)
+            onMessage(msg, w);
+        return msg == platform::WM_TIMER ? Wnd::WindowProc(msg, w, l) : static_cast<LRESULT>(w + 1);
+    }
+    std::vector<Got> Snapshot() {
+        std::lock_guard lock(mutex);
+        return got;
+    }
+    std::size_t Count(UINT msg, WPARAM w) {
+        std::size_t n = 0;
+        for (const Got& g : Snapshot())
+            n += g.msg == msg && g.w == w;
+        return n;
+    }
+    std::function<void(UINT, WPARAM)> onMessage;
+
+private:
+    std::mutex mutex;
+    std::vector<Got> got;
+};
+
+// Starts a worker that sends w to wnd and returns once the send waits in the queue.
+std::thread SendWhenQueued(MessageLoop& loop, platform::Wnd& wnd, WPARAM w) {
+    std::atomic<bool> queued{false};
+    loop.SetWakeHandler([&] { queued = true; });
+    std::thread worker([&wnd, w] { wnd.SendMessage(kPing, w); });
+    while (!queued)
+        std::this_thread::yield();
+    loop.SetWakeHandler(nullptr);
+    return worker;
+}
+
+struct LoopFixture : ::testing::Test {
+    MessageLoop loop;
+    Recorder wnd;
+    LoopFixture() { wnd.CreateWnd(nullptr, {0, 0, 100, 100}); }
+};
+
+} // namespace
+
+TEST_F(LoopFixture, WindowsBindToTheLoopOfTheirThreadAndChildrenToTheirParents) {
+    EXPECT_EQ(MessageLoop::ForThisThread(), &loop);
+    EXPECT_EQ(wnd.GetLoop(), &loop);
+    platform::Wnd child;
+    std::thread([&] { child.CreateWnd(&wnd, {0, 0, 1, 1}); }).join();
+    EXPECT_EQ(child.GetLoop(), &loop);
+}
+
+TEST_F(LoopFixture, SendOnTheLoopThreadRunsAtOnce) {
+    EXPECT_EQ(wnd.SendMessage(kPing, 41), 42);
+    ASSERT_EQ(wnd.Snapshot().size(), 1u);
+    EXPECT_EQ(loop.ProcessPending(), 0);
+}
+
+TEST_F(LoopFixture, SendFromAWorkerWaitsForTheLoopThread) {
+    std::atomic<LRESULT> result{0};
+    std::thread worker([&] { result = wnd.SendMessage(kPing, 6); });
+    ASSERT_TRUE(loop.RunUntil([&] { return wnd.Snapshot().size() == 1; }, 5s));
+    worker.join();
+    EXPECT_EQ(result.load(), 7);
+    EXPECT_EQ(wnd.Snapshot()[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(LoopFixture, AQueuedSendIsHandledBeforeEarlierPosts) {
+    wnd.PostMessage(kPing, 1);
+    wnd.PostMessage(kPing, 2);
+    std::thread worker = SendWhenQueued(loop, wnd, 3);
+    loop.RunUntil([&] { return wnd.Snapshot().size() == 3; }, 5s);
+    worker.join();
+    auto got = wnd.Snapshot();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].w, 3u);
+    EXPECT_EQ(got[1].w, 1u);
+    EXPECT_EQ(got[2].w, 2u);
+}
+
+TEST_F(LoopFixture, TimersRepeatUntilKilledAndReArmingReplaces) {
+    wnd.SetTimer(101, 0);
+    wnd.SetTimer(101, 20); // replaces the first: one timer 101
+    ASSERT_TRUE(loop.RunUntil([&] { return wnd.Count(platform::WM_TIMER, 101) >= 3; }, 5s));
+    EXPECT_TRUE(wnd.KillTimer(101));
+    EXPECT_FALSE(wnd.KillTimer(101));
+    std::size_t fired = wnd.Count(platform::WM_TIMER, 101);
+    loop.RunFor(60ms);
+    EXPECT_EQ(wnd.Count(platform::WM_TIMER, 101), fired);
+    EXPECT_EQ(loop.NextTimerDue(), std::nullopt);
+}
+
+TEST_F(LoopFixture, ATimerKilledInItsOwnHandlerFiresOnce) {
+    wnd.onMessage = [&](UINT msg, WPARAM id) {
+        if (msg == platform::WM_TIMER)
+            wnd.KillTimer(id);
+    };
+    wnd.SetTimer(104, 0);
+    loop.RunFor(80ms);
+    EXPECT_EQ(wnd.Count(platform::WM_TIMER, 104), 1u);
+}
+
+TEST_F(LoopFixture, TimersArmedOnAWorkerFireOnTheLoopThread) {
+    std::thread([&] { wnd.SetTimer(5, 1); }).join();
+    ASSERT_TRUE(loop.RunUntil([&] { return wnd.Count(platform::WM_TIMER, 5) == 1; }, 5s));
+    EXPECT_EQ(wnd.Snapshot()[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(LoopFixture, ProcessOneHandlesAtMostOneMessage) {
+    wnd.PostMessage(kPing, 1);
+    wnd.PostMessage(kPing, 2);
+    EXPECT_TRUE(loop.ProcessOne());
+    EXPECT_EQ(wnd.Snapshot().size(), 1u);
+    EXPECT_TRUE(loop.ProcessOne());
+    EXPECT_FALSE(loop.ProcessOne());
+}
+
+TEST_F(LoopFixture, ADestroyedWindowGetsNothingAndReleasesItsSenders) {
+    std::atomic<LRESULT> result{-1};
+    auto doomed = std::make_unique<Recorder>();
+    doomed->CreateWnd(&wnd, {0, 0, 1, 1});
+    doomed->PostMessage(kPing, 1);
+    doomed->SetTimer(7, 0);
+    std::atomic<bool> queued{false};
+    loop.SetWakeHandler([&] { queued = true; });
+    std::thread worker([&] { result = doomed->SendMessage(kPing, 9); });
+    while (!queued)
+        std::this_thread::yield();
+    doomed.reset();
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
+    loop.RunFor(40ms);
+    EXPECT_TRUE(wnd.Snapshot().empty());
+}
+
+TEST(MessageLoop, WakeHandlerHearsWorkFromAnyThread) {
+    MessageLoop loop;
+    Recorder wnd;
+    wnd.CreateWnd(nullptr, {0, 0, 1, 1});
+    std::atomic<int> wakes{0};
+    loop.SetWakeHandler([&] { ++wakes; });
+    std::thread([&] {
+        wnd.PostMessage(kPing, 1);
+        wnd.SetTimer(1, 50);
+    }).join();
+    EXPECT_EQ(wakes.load(), 2);
+    ASSERT_TRUE(loop.NextTimerDue().has_value());
+}
+
+TEST(MessageLoop, WithoutALoopSendRunsDirectlyAndPostFails) {
+    std::thread([] {
+        Recorder wnd;
+        wnd.CreateWnd(nullptr, {0, 0, 1, 1});
+        EXPECT_EQ(wnd.GetLoop(), nullptr);
+        EXPECT_EQ(wnd.SendMessage(kPing, 1), 2);
+        EXPECT_FALSE(wnd.PostMessage(kPing, 1));
+        EXPECT_FALSE(wnd.SetTimer(1, 1));
+    }).join();
+}
+
+// Workers post, send, arm and kill timers and move windows while the loop thread handles
+// everything: every post and every send arrives exactly once, all on the loop thread.
+TEST(MessageLoopStress, WorkersAndTheLoopThreadHammerTogether) {
+    MessageLoop loop;
+    Recorder wnd;
+    wnd.CreateWnd(nullptr, {0, 0, 800, 600});
+    std::vector<std::unique_ptr<platform::Wnd>> cards(8);
+    for (auto& c : cards) {
+        c = std::make_unique<platform::Wnd>();
+        c->CreateWnd(&wnd, {0, 0, 71, 96});
+    }
+    constexpr int kThreads = 4, kPerThread = 500;
+    std::atomic<int> done{0};
+    std::atomic<LRESULT> sendSum{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            std::mt19937 rng(t);
+            for (int i = 0; i < kPerThread; ++i) {
+                WPARAM tag = static_cast<WPARAM>(t * kPerThread + i);
+                wnd.PostMessage(kPing, tag);
+                if (i % 25 == 0)
+                    sendSum += wnd.SendMessage(kPing + 1, 1);
+                wnd.SetTimer(200 + t, rng() % 3);
+                if (rng() % 2)
+                    wnd.KillTimer(200 + t);
+                auto& c = *cards[rng() % cards.size()];
+                c.SetPos({static_cast<int>(rng() % 700), static_cast<int>(rng() % 500)});
+                c.BringToTop();
+            }
+            wnd.KillTimer(200 + t);
+            ++done;
+        });
+    }
+    auto posts = [&] {
+        std::size_t n = 0;
+        for (const auto& g : wnd.Snapshot())
+            n += g.msg == kPing;
+        return n;
+    };
+    ASSERT_TRUE(
+        loop.RunUntil([&] { return done == kThreads && posts() == kThreads * kPerThread; }, 60s));
+    for (auto& w : workers)
+        w.join();
+    loop.ProcessPending();
+
+    std::vector<int> seen(kThreads * kPerThread, 0);
+    for (const auto& g : wnd.Snapshot()) {
+        EXPECT_EQ(g.thread, std::this_thread::get_id());
+        if (g.msg == kPing)
+            ++seen[g.w];
+    }
+    for (int s : seen)
+        EXPECT_EQ(s, 1);
+    EXPECT_EQ(sendSum.load(), kThreads * (kPerThread / 25) * 2);
+    EXPECT_EQ(wnd.GetChildren().size(), cards.size());
+}
