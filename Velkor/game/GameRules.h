@@ -3,6 +3,7 @@
 #include "Velkor/game/PlayableCard.h"
 #include "tarvel/table/Decoration.h"
 
+#include <array>
 #include <vector>
 
 // The rules of the game over the table's cards and players: who moves, which cards may be
@@ -12,8 +13,8 @@
 // The number of seats is the table's numberPlayers, read at every call and taken as 1 when
 // below and 4 when above. Seats that come from outside get these answers: a number that is
 // no seat holds no cards (HasNoCards true, an empty playable list); money moves for it move
-// nothing and return false; NextPlayer turns any currentPlayer that is not a seat into seat
-// 1 on its next step; IsPartyOver never takes a currentPlayer that is not a seat for the
+// nothing (Roll and PayOutStep give false); NextPlayer turns any currentPlayer that is not a seat
+// into seat 1 on its next step; IsPartyOver never takes a currentPlayer that is not a seat for the
 // winner. Money saturates at the limits of int instead of overflowing.
 class CGameRules {
 public:
@@ -60,7 +61,11 @@ private:
     int Seats() const;
     bool IsSeat(int seat) const;
     bool IsTableEmpty() const;
-    void AppendPassEntries(int player, int rankStep);
+    // The player's hand cards by (suit - 1) * 9 + rank - 1, so that a pass over the table
+    // looks each neighbour up instead of scanning the hand again.
+    using HandIndex = std::array<const CCard*, CPack::kCards>;
+    HandIndex IndexHand(int player) const;
+    void AppendPassEntries(const HandIndex& hand, int rankStep);
     void AddMoney(int seat, int amount);
 
     CDecoration& table;

@@ -1,0 +1,14 @@
+#include "tarvel/cards/CrtRandom.h"
+
+namespace {
+thread_local std::uint32_t tState = 1;
+} // namespace
+
+void CCrtRandom::Seed(unsigned seed) {
+    tState = seed;
+}
+
+int CCrtRandom::Rand() {
+    tState = tState * 214013u + 2531011u;
+    return static_cast<int>((tState >> 16) & kMax);
+}

@@ -1,0 +1,245 @@
+#include "tarvel/table/Decoration.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kAce = 9;
+constexpr int kNine = 4;
+// A hand's band starts this far from its seat's anchor (horizontal hands) or from seat 2's
+// anchor (vertical hands).
+constexpr int kHandMarginX = 80;
+constexpr int kHandMarginY = 140;
+} // namespace
+
+void CDecoration::OnSize(int cx, int cy) {
+    clientWidth = cx;
+    clientHeight = cy;
+    if (cx < 740 || cy < 530) {
+        tableCardWidth = 50;
+        tableCardHeight = 63;
+    } else if (cx < 840 || cy < 590) {
+        tableCardWidth = 60;
+        tableCardHeight = 81;
+    } else {
+        tableCardWidth = CCard::kWidth;
+        tableCardHeight = CCard::kHeight;
+    }
+    SetTableCoordinate();
+    PlaceSeats(cx, cy);
+    for (int seat = 1; seat <= SeatCount(); ++seat)
+        RightPlayerCards(seat);
+    bankPos = {10, cy - 54};
+}
+
+void CDecoration::PlaceSeats(int cx, int cy) {
+    // The integer half less a product taken in double precision, truncated toward zero.
+    const int xb = static_cast<int>(cx / 2 - cx * (5.0 / 19.0));
+    const int ys = static_cast<int>(cy / 2 - cy * (10.0 / 23.0));
+    Player(1).SetPos({xb, cy - 96});
+    switch (SeatCount()) {
+    case 2:
+        Player(2).SetPos({xb, 2});
+        break;
+    case 3:
+        Player(2).SetPos({55, ys});
+        Player(3).SetPos({cx - 55, ys});
+        break;
+    case 4:
+        Player(3).SetPos({cx / 2 - cx / 4, 2});
+        Player(2).SetPos({55, ys});
+        Player(4).SetPos({cx - 55, ys});
+        break;
+    default:
+        break;
+    }
+}
+
+void CDecoration::SetTableCoordinate() {
+    const int w = tableCardWidth;
+    const int h = tableCardHeight;
+    for (int s = 1; s <= 4; ++s) {
+        const int gap = s <= 2 ? -12 : 12;
+        for (int r = 1; r <= 9; ++r) {
+            tableSlots[(s - 1) * 9 + (r - 1)] = {clientWidth / 2 - w / 2 + (r - 5) * (w + 4),
+                                                 clientHeight / 2 - 2 * h - 8 + (s - 1) * (h + 4) +
+                                                     gap};
+        }
+    }
+    for (int i = 0; i < pack.GetNumberCardsInPack(); ++i) {
+        CCard* card = pack.GetCard(i);
+        if (card->state != CCard::kOnTable)
+            continue;
+        card->SetCardPos(GetTableCardsPos(card->suit, card->rank));
+        card->SetSize({w, h});
+        // Hand cards and moving cards pass above the table.
+        card->SendToBottom();
+        card->ResetCardSize(w, h);
+    }
+}
+
+platform::Point CDecoration::GetTableCardsPos(int suit, int rank) const {
+    if (suit < 1 || suit > 4 || rank < 1 || rank > 9)
+        return {0, 0};
+    return tableSlots[static_cast<std::size_t>((suit - 1) * 9 + (rank - 1))];
+}
+
+platform::Size CDecoration::GetTableCardSize() const {
+    return {tableCardWidth, tableCardHeight};
+}
+
+int CDecoration::SeatCount() const {
+    return std::clamp(numberPlayers, 0, kMaxPlayers);
+}
+
+CDecoration::Side CDecoration::SeatSide(int seat) const {
+    if (seat == 1)
+        return Side::Bottom;
+    switch (SeatCount()) {
+    case 2:
+        return Side::Top;
+    case 3:
+        return seat == 2 ? Side::Left : Side::Right;
+    default:
+        return seat == 2 ? Side::Left : seat == 3 ? Side::Top : Side::Right;
+    }
+}
+
+platform::Point CDecoration::GetPlayersCardPos(int seat, int count, int index) const {
+    if (count <= 0)
+        return {0, 0};
+    // The warning box for this case comes with the table's message windows.
+    if (numberPlayers < 1)
+        return {100, 100};
+    if (!HasPlace(seat))
+        return {0, 0};
+    const int x0 = Player(seat).GetPos().x + kHandMarginX;
+    const int y0 = Player(2).GetPos().y + kHandMarginY;
+    const int stepX = (clientWidth - 2 * x0) / count;
+    const int stepY = (clientHeight - 2 * y0) / count;
+    // Each card is centred in its own share of the band.
+    const int x = x0 + index * stepX - (CCard::kWidth - stepX) / 2;
+    const int y = y0 + index * stepY - (CCard::kHeight - stepY) / 2;
+    switch (SeatSide(seat)) {
+    case Side::Bottom:
+        return {x, clientHeight - 98};
+    case Side::Top:
+        return {x, 2};
+    case Side::Left:
+        return {2, y};
+    case Side::Right:
+        return {clientWidth - 73, y};
+    }
+    return {0, 0};
+}
+
+void CDecoration::DoDistr(int first) {
+    if (numberPlayers < 2 || numberPlayers > kMaxPlayers || !HasPlace(first))
+        return;
+    const int deals = CPack::kCards / numberPlayers * numberPlayers;
+    int seat = first;
+    for (int k = 0; k < deals; ++k) {
+        int index = -1;
+        CCard* card = pack.TakeCard(index);
+        if (!card)
+            break;
+        card->BringToTop();
+        card->state = CCard::kInHand;
+        card->owner = seat;
+        card->SetCardPos(GetPlayersCardPos(seat, 1, 0));
+        if (seat == 1)
+            card->CardClose(false);
+        seat = seat % numberPlayers + 1;
+    }
+    for (int s = 1; s <= kMaxPlayers; ++s)
+        RightPlayerCards(s);
+}
+
+void CDecoration::RightPlayerCards(int seat) {
+    if (!HasPlace(seat))
+        return;
+    if (seat == 1) {
+        RightUserCards();
+        return;
+    }
+    const int n = GetNumberPlayerCards(seat);
+    int i = 0;
+    for (int k = 0; k < pack.GetNumberCardsInPack(); ++k) {
+        CCard* card = pack.GetCard(k);
+        if (card->state == CCard::kInHand && card->owner == seat)
+            card->SetCardPos(GetPlayersCardPos(seat, n, i++));
+    }
+}
+
+void CDecoration::RightUserCards() {
+    const int n = GetNumberPlayerCards(1);
+    int j = 0;
+    // Grouped by suit from the left, pack order inside a suit, each card above its left one.
+    for (int suit = 1; suit <= 4; ++suit) {
+        for (int k = 0; k < pack.GetNumberCardsInPack(); ++k) {
+            CCard* card = pack.GetCard(k);
+            if (card->state != CCard::kInHand || card->owner != 1 || card->suit != suit)
+                continue;
+            card->SetCardPos(GetPlayersCardPos(1, n, j++));
+            card->BringToTop();
+        }
+    }
+}
+
+int CDecoration::GetNumberPlayerCards(int seat) const {
+    int n = 0;
+    for (int k = 0; k < pack.GetNumberCardsInPack(); ++k) {
+        const CCard* card = pack.GetCard(k);
+        if (card->state == CCard::kInHand && card->owner == seat)
+            ++n;
+    }
+    return n;
+}
+
+bool CDecoration::Check4Nine4Tuz() {
+    // Right after a deal every dealt card is in a hand, so the owner alone tells the hand.
+    int aceSeat = 0;
+    int nineSeat = 0;
+    for (int seat = 1; seat <= SeatCount(); ++seat) {
+        int aces = 0;
+        int nines = 0;
+        for (int k = 0; k < pack.GetNumberCardsInPack(); ++k) {
+            const CCard* card = pack.GetCard(k);
+            if (card->owner != seat)
+                continue;
+            aces += card->rank == kAce;
+            nines += card->rank == kNine;
+        }
+        if (aces == 4)
+            aceSeat = seat;
+        if (nines == 4)
+            nineSeat = seat;
+    }
+    const std::string again = "Сдать карты заново!";
+    if (aceSeat && nineSeat && aceSeat != nineSeat)
+        dealMessage = "У игрока " + Player(nineSeat).GetName() + " выпало 4 девятки\nУ игрока " +
+                      Player(aceSeat).GetName() + " выпало 4 туза.\n" + again;
+    else if (aceSeat && nineSeat)
+        dealMessage =
+            "У игрока " + Player(aceSeat).GetName() + " выпало 4 туза и 4 девятки!\n" + again;
+    else if (aceSeat)
+        dealMessage = "У игрока " + Player(aceSeat).GetName() + " выпало 4 туза!\n" + again;
+    else if (nineSeat)
+        dealMessage = "У игрока " + Player(nineSeat).GetName() + " выпало 4 девятки!\n" + again;
+    else
+        dealMessage.clear();
+    if (dealMessage.empty())
+        return false;
+    OpenHand(aceSeat);
+    OpenHand(nineSeat);
+    return true;
+}
+
+void CDecoration::OpenHand(int seat) {
+    if (seat == 0)
+        return;
+    for (int k = 0; k < pack.GetNumberCardsInPack(); ++k) {
+        CCard* card = pack.GetCard(k);
+        if (card->owner == seat)
+            card->CardClose(false);
+    }
+}
