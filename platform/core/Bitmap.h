@@ -1,17 +1,19 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "platform/core/Picture.h"
+#include "platform/core/Size.h"
+
+#include <memory>
 
 namespace platform {
 
-// A picture in memory: premultiplied ARGB32 pixels, row by row. Empty until loaded.
+// A bitmap resource: its nominal size and, where a display layer decoded it, the picture.
+// Copies share the picture. A build without a display keeps only the size.
 struct Bitmap {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+    Size size;
+    std::shared_ptr<const Picture> picture;
 
-    bool IsNull() const { return width <= 0 || height <= 0; }
+    bool IsNull() const { return size.cx <= 0 || size.cy <= 0; }
     void Reset() { *this = Bitmap{}; }
 };
 

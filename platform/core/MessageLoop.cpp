@@ -38,10 +38,18 @@ MessageLoop* MessageLoop::ForThisThread() {
 bool MessageLoop::Post(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard lock(mutex_);
-        posted_.push_back({wnd, msg, wParam, lParam, nullptr});
+        posted_.push_back({wnd, msg, wParam, lParam, nullptr, {}});
     }
     Wake();
     return true;
+}
+
+void MessageLoop::PostTask(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        posted_.push_back({nullptr, 0, 0, 0, nullptr, std::move(task)});
+    }
+    Wake();
 }
 
 LRESULT MessageLoop::Send(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -49,7 +57,7 @@ LRESULT MessageLoop::Send(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return wnd->WindowProc(msg, wParam, lParam);
     SendState state;
     std::unique_lock lock(mutex_);
-    sent_.push_back({wnd, msg, wParam, lParam, &state});
+    sent_.push_back({wnd, msg, wParam, lParam, &state, {}});
     lock.unlock();
     Wake();
     lock.lock();
@@ -69,6 +77,7 @@ void MessageLoop::SetTimer(Wnd* wnd, std::uintptr_t id, unsigned elapseMs) {
             *it = timer;
         else
             timers_.push_back(timer);
+        ++timerChanges_;
     }
     arrived_.notify_all();
     Wake();
@@ -105,7 +114,7 @@ std::optional<MessageLoop::Item> MessageLoop::TakeLocked(Clock::time_point now) 
     if (due == timers_.end() || due->due > now)
         return std::nullopt;
     due->due = now + due->period;
-    return Item{due->wnd, WM_TIMER, due->id, 0, nullptr};
+    return Item{due->wnd, WM_TIMER, due->id, 0, nullptr, {}};
 }
 
 bool MessageLoop::ProcessOne() {
@@ -114,6 +123,10 @@ bool MessageLoop::ProcessOne() {
     lock.unlock();
     if (!item)
         return false;
+    if (item->task) {
+        item->task();
+        return true;
+    }
     LRESULT result = item->wnd ? item->wnd->WindowProc(item->msg, item->wParam, item->lParam) : 0;
     if (item->reply) {
         lock.lock();
@@ -144,7 +157,10 @@ bool MessageLoop::RunUntil(const std::function<bool()>& pred, std::chrono::milli
         auto wakeAt = deadline;
         for (const Timer& t : timers_)
             wakeAt = std::min(wakeAt, t.due);
-        arrived_.wait_until(lock, wakeAt, [&] { return !sent_.empty() || !posted_.empty(); });
+        const unsigned changes = timerChanges_;
+        arrived_.wait_until(lock, wakeAt, [&] {
+            return !sent_.empty() || !posted_.empty() || timerChanges_ != changes;
+        });
         if (Clock::now() >= deadline && sent_.empty() && posted_.empty())
             return pred();
     }

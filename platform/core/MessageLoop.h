@@ -38,6 +38,8 @@ public:
     bool IsLoopThread() const { return std::this_thread::get_id() == owner_; }
 
     bool Post(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs task on the loop's thread, in order with the posted messages.
+    void PostTask(std::function<void()> task);
     LRESULT Send(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void SetTimer(Wnd* wnd, std::uintptr_t id, unsigned elapseMs);
     bool KillTimer(Wnd* wnd, std::uintptr_t id);
@@ -65,6 +67,7 @@ private:
         WPARAM wParam;
         LPARAM lParam;
         SendState* reply; // null for posted messages
+        std::function<void()> task;
     };
     struct Timer {
         Wnd* wnd;
@@ -84,6 +87,7 @@ private:
     std::deque<Item> sent_;
     std::deque<Item> posted_;
     std::list<Timer> timers_;
+    unsigned timerChanges_ = 0; // so that a wait notices a timer armed meanwhile
     std::function<void()> wake_;
 };
 

@@ -10,6 +10,17 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
 constexpr UINT WM_TIMER = 0x0113;
+
+// Key codes that the programs answer.
+constexpr unsigned VK_F1 = 0x70;
+constexpr unsigned VK_F2 = 0x71;
+constexpr unsigned VK_F3 = 0x72;
+
+// Mouse key flags.
+constexpr unsigned MK_LBUTTON = 0x1;
+constexpr unsigned MK_RBUTTON = 0x2;
+constexpr unsigned MK_SHIFT = 0x4;
+constexpr unsigned MK_CONTROL = 0x8;
 constexpr UINT WM_USER = 1024;
 
 // Messages that cross the programs and the table library.

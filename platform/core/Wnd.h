@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DC.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Region.h"
@@ -69,6 +70,9 @@ public:
     // Asks for a repaint; the model only counts the requests.
     void Invalidate();
     unsigned GetInvalidateCount() const { return invalidates_.load(); }
+    // Asks for a repaint of part of the client area, background included. The model keeps no
+    // areas: the whole window is repainted.
+    virtual void InvalidateRect(const Rect& /*area*/) { Invalidate(); }
 
     // Runs the handler before it returns; from another thread than the loop's, it waits for
     // the loop's thread to run it. Without a loop the handler runs on the calling thread.
@@ -82,6 +86,18 @@ public:
     // Called on the loop's thread. The default sends WM_TIMER to OnTimer.
     virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual void OnTimer(std::uintptr_t /*id*/) {}
+
+    // Painting and input, called by the display layer on the loop's thread. Points are in
+    // client coordinates, except the context menu's, which is on the screen.
+    // True when it painted the whole window, so that nothing else is drawn under OnPaint.
+    virtual bool OnEraseBkgnd(DC& /*dc*/) { return false; }
+    virtual void OnPaint(DC& /*dc*/) {}
+    virtual void OnLButtonDown(unsigned /*flags*/, Point /*p*/) {}
+    virtual void OnLButtonUp(unsigned /*flags*/, Point /*p*/) {}
+    virtual void OnMouseMove(unsigned /*flags*/, Point /*p*/) {}
+    virtual void OnContextMenu(Point /*screen*/) {}
+    virtual void OnKeyDown(unsigned /*virtualKey*/) {}
+    virtual void OnSize(int /*cx*/, int /*cy*/) {}
 
     // One observer for all windows (the display layer); null without a display.
     static void SetObserver(WndObserver* observer);

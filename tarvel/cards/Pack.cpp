@@ -1,5 +1,8 @@
 #include "tarvel/cards/Pack.h"
 
+#include "Zorbel/Zorbel.h"
+#include "platform/core/Desktop.h"
+#include "platform/core/Library.h"
 #include "tarvel/cards/CrtRandom.h"
 
 #include <algorithm>
@@ -8,18 +11,56 @@ namespace {
 std::time_t TimeNow() {
     return std::time(nullptr);
 }
+
+using PictureLookup = decltype(&ZorbelBitmap);
+
+// The card-face library's entry point; null when the library is not loaded or is not one.
+PictureLookup FindPictures(const platform::Library& library) {
+    return reinterpret_cast<PictureLookup>(library.Symbol("ZorbelBitmap"));
+}
+
+// The library's pictures as bitmap resources, valid while it stays loaded; a module without
+// any resource when there is no library.
+platform::ResourceModule FaceModule(PictureLookup pictures) {
+    if (pictures == nullptr)
+        return platform::ResourceModule(nullptr);
+    return platform::ResourceModule([pictures](platform::ResourceType type, unsigned id,
+                                               int scale) -> platform::ResourceModule::Bytes {
+        unsigned long size = 0;
+        const unsigned char* png = type == platform::ResourceType::Bitmap
+                                       ? pictures(static_cast<int>(id), scale, &size)
+                                       : nullptr;
+        if (png == nullptr)
+            return {};
+        return {png, size};
+    });
+}
+
+void WarnNoFaceLibrary(platform::Wnd* owner) {
+    platform::MessageBox(owner,
+                         "Не найдена или повреждена библиотека " + CPack::faceLibraryName +
+                             "\n Вы можете загрузить игру на " VELKOR_HOME_URL ".",
+                         "Внимание", platform::MB_OK | platform::MB_ICONWARNING);
+}
 } // namespace
 
 CPack::SecondsClock CPack::secondsClock = TimeNow;
+std::string CPack::faceLibraryName = "libZorbel.so";
 
 bool CPack::InitPack36(platform::Wnd* parent) {
     if (!cards.empty())
         return true;
+    const platform::Library library(faceLibraryName);
+    const PictureLookup pictures = FindPictures(library);
+    if (pictures == nullptr)
+        WarnNoFaceLibrary(parent);
+    const platform::ResourceModule faces = FaceModule(pictures);
     int rank = 1;
     int suit = 1;
     for (int k = 0; k < packSize; ++k) {
         auto card = std::make_unique<CCard>();
-        card->CreateCard({0, 0, CCard::kWidth, CCard::kHeight}, parent, k + 1, shirtId);
+        card->CreateCard({0, 0, CCard::kWidth, CCard::kHeight}, parent, faces,
+                         static_cast<unsigned>(k + 1), static_cast<unsigned>(shirtId));
         card->state = CCard::kInPack;
         card->rank = rank;
         card->suit = suit;
@@ -136,7 +177,8 @@ void CPack::ShowAinmationCards(bool show) {
 }
 
 bool CPack::IsShowAinmationCards() const {
-    return std::all_of(cards.begin(), cards.end(), [](const auto& card) { return card->animated; });
+    return std::all_of(cards.begin(), cards.end(),
+                       [](const auto& card) -> bool { return card->animated; });
 }
 
 bool CPack::IsPackFull() const {
@@ -147,9 +189,15 @@ bool CPack::IsPackFull() const {
 bool CPack::SetShirt(int shirtNumber) {
     if (cards.empty())
         return false;
+    const platform::Library library(faceLibraryName);
+    const PictureLookup pictures = FindPictures(library);
+    if (pictures == nullptr)
+        WarnNoFaceLibrary(nullptr);
     shirtId = kFirstShirtId + std::clamp(shirtNumber, 0, kShirts - 1);
-    // There is no card-face library to load the backs from yet, which counts as a library
-    // that cannot be loaded: the id is kept for when the backs can be loaded, the result is
-    // false.
-    return false;
+    const platform::ResourceModule faces = FaceModule(pictures);
+    for (auto& card : cards) {
+        card->SetBmp(faces, 0, static_cast<unsigned>(shirtId));
+        card->Invalidate();
+    }
+    return pictures != nullptr;
 }

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 // The 36 cards in pack order (index 0 is the front), the pack's place on the table and the
@@ -20,13 +21,18 @@ public:
     // A test pins it to replay the deal of a known second.
     using SecondsClock = std::time_t (*)();
     static SecondsClock secondsClock;
+    // The card-face library the faces and backs are loaded from, by name through the ordinary
+    // library search, and unloaded again once they are.
+    static std::string faceLibraryName;
 
     CPack() = default;
     CPack(const CPack&) = delete;
     CPack& operator=(const CPack&) = delete;
 
-    // Creates the 36 cards as children of parent, in face order, all in the pack at (0, 0).
-    // Always true; a pack that already has its cards is left as it is.
+    // Creates the 36 cards as children of parent, in face order, all in the pack at (0, 0),
+    // with their faces and the current back from the card-face library. Without the library
+    // a warning box owned by parent says so and the cards have no images. Always true; a pack
+    // that already has its cards is left as it is.
     bool InitPack36(platform::Wnd* parent);
 
     // Reseeds from secondsClock and swaps the front card with random ones: the same second and
@@ -55,9 +61,10 @@ public:
     void ShowAinmationCards(bool show);
     bool IsShowAinmationCards() const;
     bool IsPackFull() const;
-    // Chooses back number 0 .. 5 (others are clamped into that range): shirt id 37 + number.
-    // False for a pack without cards (the shirt id then stays) and whenever the backs could
-    // not be loaded.
+    // Chooses back number 0 .. 5 (others are clamped into that range): shirt id 37 + number,
+    // loaded into every card from the card-face library. False for a pack without cards (the
+    // shirt id then stays) and when the library cannot be loaded: a warning box says so and
+    // the cards are left without a back.
     bool SetShirt(int shirtNumber);
     int GetShirt() const { return shirtId; }
 

@@ -134,6 +134,17 @@ TEST_F(LoopFixture, TimersArmedOnAWorkerFireOnTheLoopThread) {
     EXPECT_EQ(wnd.Snapshot()[0].thread, std::this_thread::get_id());
 }
 
+TEST_F(LoopFixture, AWaitingLoopWakesForATimerArmedMeanwhile) {
+    std::thread worker([&] {
+        std::this_thread::sleep_for(50ms); // the loop is waiting, with no timer due
+        wnd.SetTimer(5, 1);
+    });
+    // Without the wake the loop sleeps to its deadline and gives up with the timer unfired.
+    bool fired = loop.RunUntil([&] { return wnd.Count(platform::WM_TIMER, 5) == 1; }, 2s);
+    worker.join();
+    EXPECT_TRUE(fired);
+}
+
 TEST_F(LoopFixture, ProcessOneHandlesAtMostOneMessage) {
     wnd.PostMessage(kPing, 1);
     wnd.PostMessage(kPing, 2);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -353,6 +354,9 @@ TEST_F(PackTest, PackWideSwitches) {
 }
 
 TEST_F(PackTest, SetShirtStoresTheClampedIdButCannotLoadBacks) {
+    // Without the card-face library, whether or not this build has one.
+    const std::string saved = CPack::faceLibraryName;
+    CPack::faceLibraryName = "libNoSuch.so";
     CPack empty;
     EXPECT_FALSE(empty.SetShirt(3));
     EXPECT_EQ(empty.GetShirt(), 37) << "an empty pack keeps its shirt";
@@ -363,6 +367,7 @@ TEST_F(PackTest, SetShirtStoresTheClampedIdButCannotLoadBacks) {
         EXPECT_FALSE(pack.SetShirt(number)) << "no card-face library to load from";
         EXPECT_EQ(pack.GetShirt(), id) << number;
     }
+    CPack::faceLibraryName = saved;
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/Bitmap.h"
+#include "platform/core/Font.h"
+#include "platform/core/ResourceModule.h"
+#include "platform/core/Status.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Wnd;
+
+// What the desktop offers the programs. The display layer implements it; the build without
+// a display has no decoder, no sound and no one to show a box to.
+
+// A PNG bitmap with an optional second picture at twice the size for dense screens.
+Bitmap DecodeBitmap(std::span<const std::uint8_t> png1x, std::span<const std::uint8_t> png2x);
+
+// A null bitmap when the id is missing or its data cannot be decoded.
+inline Bitmap LoadBitmap(const ResourceModule& module, unsigned id) {
+    return DecodeBitmap(module.Find(ResourceType::Bitmap, id, 1),
+                        module.Find(ResourceType::Bitmap, id, 2));
+}
+
+struct PictureResult {
+    HRESULT status = E_FAIL;
+    std::shared_ptr<const Picture> picture;
+};
+// A picture file's contents (BMP, JPEG, GIF, recognised by their bytes). Refuses damaged
+// data and pictures too large to hold.
+PictureResult DecodePicture(std::span<const std::uint8_t> bytes);
+
+// Starts playing a WAVE sound and returns at once; silent where there is no audio device.
+void PlayWave(unsigned id, std::span<const std::uint8_t> wave);
+
+// The size of one line of UTF-8 text in font, as the display draws it. Any thread.
+Size MeasureText(const Font& font, std::string_view text);
+
+// What MeasureText answers where there is no font engine (the build without a display, or
+// before the application exists): a fixed pitch of 9/16 of the height, or the font's width,
+// per character, and the height of the font.
+inline Size EstimateTextExtent(const Font& font, std::string_view text) {
+    const int height = font.height < 0 ? -font.height : font.height;
+    const int pitch = font.width > 0 ? font.width : height * 9 / 16;
+    int characters = 0;
+    for (const char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return {characters * pitch, height};
+}
+
+// Message box types and results.
+enum : unsigned { MB_OK = 0x0, MB_YESNO = 0x4, MB_ICONWARNING = 0x30 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+// Modal; from a worker thread it runs on the owner's thread and waits for the answer.
+int MessageBox(Wnd* owner, const std::string& text, const std::string& caption, unsigned type);
+
+} // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/core/ResourceModule.h"
+
+namespace platform {
+
+ResourceModule::Bytes ResourceModule::Find(ResourceType type, unsigned id, int scale) const {
+    return lookup_ ? lookup_(type, id, scale) : Bytes{};
+}
+
+} // namespace platform

@@ -1,0 +1,10 @@
+// The model-only build keeps its settings in memory: a program run starts with none.
+#include "platform/headless/MemoryRegistryKey.h"
+
+namespace platform {
+
+std::unique_ptr<RegistryKey> RegistryKey::Open(std::string_view path) {
+    return MemoryRegistryKey::Open(path);
+}
+
+} // namespace platform

@@ -1,0 +1,223 @@
+// Decoding of the bitmaps the libraries carry and of the picture files the user chooses.
+#include "platform/core/Desktop.h"
+#include "platform/qt/QtPicture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <algorithm>
+#include <climits>
+
+namespace platform {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// A picture may take up to 128 MB as 32-bit pixels: a photograph of 24 million pixels fits,
+// a header that claims 60000 x 60000 does not.
+constexpr int kAllocationLimitMB = 128;
+constexpr std::int64_t kMaxPixels = std::int64_t{kAllocationLimitMB} * 1024 * 1024 / 4;
+
+bool TooLarge(std::int64_t width, std::int64_t height) {
+    return width * height > kMaxPixels;
+}
+
+std::uint32_t Le16(Bytes b, std::size_t at) {
+    return b[at] | b[at + 1] << 8;
+}
+
+std::uint32_t Le32(Bytes b, std::size_t at) {
+    return Le16(b, at) | Le16(b, at + 2) << 16;
+}
+
+// In a format the painter draws without converting it at every paint (a GIF decodes to
+// indexed colours); a user's picture may be large and is drawn on every card.
+QImage ForDrawing(QImage image) {
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                            : QImage::Format_RGB32);
+    return image;
+}
+
+QImage Decode(Bytes png) {
+    if (png.empty() || png.size() > INT_MAX) {
+        return {};
+    }
+    return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
+}
+
+// The decoders draw a truncated BMP, JPEG or GIF as a partial picture without an error, so
+// completeness is checked on the bytes before decoding; the dimensions that BMP and GIF
+// headers claim are checked there too, as the decoder does not report them for huge ones.
+
+// Pixel data must reach the end of the last row (or, run-length encoded, the declared size).
+HRESULT CheckBmp(Bytes b) {
+    constexpr std::size_t kFileHeader = 14;
+    if (b.size() < kFileHeader + 12) {
+        return E_FAIL;
+    }
+    const std::uint64_t offset = Le32(b, 10);
+    const std::uint32_t infoSize = Le32(b, 14);
+    std::int64_t width = 0, height = 0;
+    std::uint32_t bits = 0, compression = 0, imageSize = 0;
+    if (infoSize == 12) {
+        width = Le16(b, 18);
+        height = Le16(b, 20);
+        bits = Le16(b, 24);
+    } else {
+        if (b.size() < kFileHeader + 40) {
+            return E_FAIL;
+        }
+        width = static_cast<std::int32_t>(Le32(b, 18));
+        height = static_cast<std::int32_t>(Le32(b, 22));
+        bits = Le16(b, 28);
+        compression = Le32(b, 30);
+        imageSize = Le32(b, 34);
+    }
+    width = std::abs(width);
+    height = std::abs(height); // negative: stored top-down
+    if (TooLarge(width, height)) {
+        return E_OUTOFMEMORY;
+    }
+    constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+    const std::uint64_t pixelBytes = (compression == kRle8 || compression == kRle4)
+                                         ? imageSize
+                                         : rowBytes * static_cast<std::uint64_t>(height);
+    return offset + pixelBytes <= b.size() ? S_OK : E_FAIL;
+}
+
+// The markers must lead to the end of image (FF D9): segments are skipped by their length,
+// coded data up to the next marker. What follows the end (padding, or the data some cameras
+// append) does not matter.
+HRESULT CheckJpeg(Bytes b) {
+    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) {
+        return E_FAIL;
+    }
+    std::size_t at = 2;
+    while (at < b.size()) {
+        at = static_cast<std::size_t>(std::find(b.begin() + at, b.end(), 0xFF) - b.begin());
+        if (at + 1 >= b.size()) {
+            return E_FAIL;
+        }
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xD9) {
+            return S_OK;
+        }
+        // Markers without a length: a stuffed zero or a fill byte in coded data, restarts.
+        const bool alone = marker == 0x00 || marker == 0x01 || marker == 0xFF ||
+                           (marker >= 0xD0 && marker <= 0xD8);
+        if (alone) {
+            ++at;
+        } else if (at + 4 <= b.size()) {
+            at += 2 + (b[at + 2] << 8 | b[at + 3]);
+        } else {
+            return E_FAIL;
+        }
+    }
+    return E_FAIL;
+}
+
+// The blocks must be whole up to the trailer (3B).
+HRESULT CheckGif(Bytes b) {
+    constexpr std::size_t kScreenEnd = 13;
+    if (b.size() < kScreenEnd) {
+        return E_FAIL;
+    }
+    if (TooLarge(Le16(b, 6), Le16(b, 8))) {
+        return E_OUTOFMEMORY;
+    }
+    auto colorTable = [](std::uint8_t flags) {
+        return (flags & 0x80) ? std::size_t{3} << ((flags & 7) + 1) : 0;
+    };
+    std::size_t at = kScreenEnd + colorTable(b[10]);
+    // Data sub-blocks: a length byte and that many bytes, until a length of 0.
+    auto skipSubBlocks = [&] {
+        while (at < b.size() && b[at] != 0) {
+            at += 1 + b[at];
+        }
+        ++at;
+        return at <= b.size();
+    };
+    while (at < b.size()) {
+        switch (b[at]) {
+        case 0x3B:
+            return S_OK;
+        case 0x21: // extension: introducer, label, sub-blocks
+            at += 2;
+            break;
+        case 0x2C: // image: descriptor, local colour table, code size, sub-blocks
+            if (at + 10 > b.size()) {
+                return E_FAIL;
+            }
+            if (TooLarge(Le16(b, at + 5), Le16(b, at + 7))) {
+                return E_OUTOFMEMORY;
+            }
+            at += 10 + colorTable(b[at + 9]) + 1;
+            break;
+        default:
+            return E_FAIL;
+        }
+        if (!skipSubBlocks()) {
+            return E_FAIL;
+        }
+    }
+    return E_FAIL;
+}
+
+// PNG needs no check: its decoder refuses truncated data.
+HRESULT CheckWhole(const QByteArray& format, Bytes b) {
+    if (format == "bmp") {
+        return CheckBmp(b);
+    }
+    if (format == "jpeg") {
+        return CheckJpeg(b);
+    }
+    if (format == "gif") {
+        return CheckGif(b);
+    }
+    return format == "png" ? S_OK : E_FAIL;
+}
+
+} // namespace
+
+Bitmap DecodeBitmap(Bytes png1x, Bytes png2x) {
+    QImage image = Decode(png1x);
+    if (image.isNull()) {
+        return {};
+    }
+    QImage image2x = Decode(png2x);
+    image2x.setDevicePixelRatio(2);
+    const Size size{image.width(), image.height()};
+    return {size, std::make_shared<qt::QtPicture>(std::move(image), std::move(image2x))};
+}
+
+PictureResult DecodePicture(Bytes bytes) {
+    if (bytes.empty() || bytes.size() > INT_MAX) {
+        return {E_FAIL, nullptr};
+    }
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    // The limit is process-wide; it is set once, before the first picture is read.
+    [[maybe_unused]] static const bool limited =
+        (QImageReader::setAllocationLimit(kAllocationLimitMB), true);
+    QImageReader reader(&buffer);
+    if (const HRESULT whole = CheckWhole(reader.format(), bytes); FAILED(whole)) {
+        return {whole, nullptr};
+    }
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        return {E_FAIL, nullptr};
+    }
+    if (TooLarge(size.width(), size.height())) {
+        return {E_OUTOFMEMORY, nullptr};
+    }
+    QImage image;
+    if (!reader.read(&image)) {
+        return {E_FAIL, nullptr};
+    }
+    return {S_OK, std::make_shared<qt::QtPicture>(ForDrawing(std::move(image)))};
+}
+
+} // namespace platform

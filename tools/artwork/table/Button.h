@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+
+// The statistics window's close button: green, lettered OK.
+namespace tableart {
+
+constexpr int kButtonWidth = 70;
+constexpr int kButtonHeight = 25;
+
+QImage DrawOkButton(int scale);
+
+} // namespace tableart

@@ -1,0 +1,53 @@
+#include "tools/artwork/table/Icon.h"
+
+#include "tools/artwork/table/Canvas.h"
+
+#include <QRadialGradient>
+
+namespace tableart {
+
+namespace {
+
+// A card of 15 x 21 turned by `degrees` about its lower middle, with a large nine on it.
+void Card(QPainter& painter, const QPointF& foot, qreal degrees, const QColor& ink) {
+    painter.save();
+    painter.translate(foot);
+    painter.rotate(degrees);
+    painter.setPen(QPen(QColor(60, 60, 70), 0.8));
+    painter.setBrush(QColor(255, 255, 250));
+    painter.drawRoundedRect(QRectF(-7.5, -21, 15, 21), 2, 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPath(TextPath("9", 11, true, QPointF(0, -10.5)));
+    painter.restore();
+}
+
+void Coin(QPainter& painter, const QPointF& centre, qreal radius) {
+    QRadialGradient gold(centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.4);
+    gold.setColorAt(0.0, QColor(255, 240, 160));
+    gold.setColorAt(0.5, QColor(236, 186, 64));
+    gold.setColorAt(1.0, QColor(160, 104, 20));
+    painter.setPen(QPen(QColor(96, 58, 8), 0.8));
+    painter.setBrush(gold);
+    painter.drawEllipse(centre, radius, radius);
+    painter.setPen(QPen(QColor(176, 118, 28), 0.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius * 0.78, radius * 0.78);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(104, 62, 8));
+    painter.drawPath(TextPath("10", radius * 0.85, true, centre));
+}
+
+} // namespace
+
+QImage DrawIcon(int scale) {
+    QImage image = NewImage(QSize(kIconSize, kIconSize), scale);
+    QPainter painter;
+    Begin(painter, image, scale);
+    Card(painter, QPointF(12, 26), -16, QColor(20, 20, 28));
+    Card(painter, QPointF(18, 25), 12, QColor(196, 20, 30));
+    Coin(painter, QPointF(23, 23.5), 8);
+    return image;
+}
+
+} // namespace tableart

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+// The table library's icon: two cards fanned out and a coin of 10 in front of them.
+namespace tableart {
+
+constexpr int kIconSize = 32;
+
+QImage DrawIcon(int scale);
+
+} // namespace tableart
