@@ -25,7 +25,9 @@ Bitmap DecodeBitmap(std::span<const std::uint8_t> png1x, std::span<const std::ui
     return {PngSize(png1x), nullptr};
 }
 
-PictureResult DecodePicture(std::span<const std::uint8_t>) { return {E_NOTIMPL, nullptr}; }
+PictureResult DecodePicture(std::span<const std::uint8_t>) {
+    return {E_NOTIMPL, nullptr};
+}
 
 void PlayWave(unsigned, std::span<const std::uint8_t>) {}
 

@@ -20,15 +20,14 @@ struct Seat {
     int rolls;
 };
 
-std::array<CPlayer, 4> Table(const std::vector<Seat>& seats) {
-    std::array<CPlayer, 4> players;
+// Players own their labels and money stack, so they are filled in place.
+void FillTable(std::array<CPlayer, 4>& players, const std::vector<Seat>& seats) {
     for (std::size_t i = 0; i < seats.size(); ++i) {
         players[i].SetName(seats[i].name);
         players[i].SetMoney(seats[i].money);
         players[i].SetNumberVictory(seats[i].victories);
         players[i].SetNumberRoll(seats[i].rolls);
     }
-    return players;
 }
 
 StatisticsRow Row(const Seat& s, const char* place) {
@@ -49,7 +48,8 @@ class RankingTest : public testing::TestWithParam<RankingCase> {};
 
 TEST_P(RankingTest, SortsAndNamesPlaces) {
     const auto& c = GetParam();
-    auto players = Table(c.seats);
+    std::array<CPlayer, 4> players;
+    FillTable(players, c.seats);
     EXPECT_EQ(RankPlayers(players.data(), static_cast<int>(c.seats.size())), c.expected);
 }
 
@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RankingCase>& info) { return info.param.what; });
 
 TEST(RankPlayersTest, RanksOnlyTheFirstCountSeatsAndClampsCount) {
-    auto players = Table({k100, k200, k300, k400});
+    std::array<CPlayer, 4> players;
+    FillTable(players, {k100, k200, k300, k400});
     EXPECT_EQ(RankPlayers(players.data(), 2),
               (std::vector{Row(k200, "первое"), Row(k100, "второе")}));
     EXPECT_EQ(RankPlayers(players.data(), 9).size(), 4u);

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/core/Font.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Size.h"
+#include "platform/core/Wnd.h"
+
+#include <memory>
+#include <string>
+
+// The system's own modal message box: an icon, a message of one or more lines ("\n" between
+// them) and one button ("ОК") or two ("ОК" and "Отмена", or "Да" and "Нет"), under the
+// caption "Внимание!", sized to its message and caption. The table keeps one, sets message
+// and flags and runs it; a box still open when a new message comes is ended with 0 first.
+//
+// The box's layout is plain arithmetic on its dialog template, in the pixels of the dialog
+// font. Its window belongs to the build: the display's dialog, or in the build without a
+// display a stand-in that answers at once, as a user who closes the box would: 1 for a box
+// with one button, 2 for the others.
+class CMessageBox {
+public:
+    // The values of flags.
+    static constexpr unsigned kOneButton = 4; // "ОК" alone, centred
+    static constexpr unsigned kOkCancel = 8;  // "ОК" and "Отмена"
+    static constexpr unsigned kYesNo = 16;    // "Да" and "Нет"
+    // The results: the first button, the second one or the close box, ended from outside.
+    static constexpr int kFirst = 1;
+    static constexpr int kSecond = 2;
+    static constexpr int kEnded = 0;
+
+    // Dialog template 9, in dialog units of its font ("MS Shell Dlg" 8, 11 pixels).
+    static const platform::Font kDialogFont;
+    static constexpr platform::Rect kTemplate{0, 0, 186, 90};
+    static constexpr platform::Rect kOkTemplate{35, 69, 85, 83};
+    static constexpr platform::Rect kCancelTemplate{100, 69, 150, 83};
+    static constexpr platform::Rect kIconTemplate{7, 7, 27, 27};
+    static constexpr platform::Rect kTextTemplate{31, 7, 80, 20};
+    // The icon shows at its own size, whatever room the template gives it.
+    static constexpr unsigned kIconId = 1012;
+    static constexpr int kIconSize = 32;
+    static constexpr int kMinWidth = 90;
+    // The font of window captions, which the caption is measured in.
+    static const platform::Font kCaptionFont;
+
+    // Dialog units in pixels, from the dialog font's average character width and height as
+    // the desktop platform converts them (rounded).
+    static platform::Rect MapDialogRect(const platform::Rect& units);
+
+    // The window around its client area, as the window reports it before the layout.
+    struct Frame {
+        platform::Size window;
+        platform::Size client;
+        int captionHeight = 0;
+    };
+    // What InitMessageBox decides: the window's new size and, in its client area, the text
+    // and the buttons.
+    struct Layout {
+        platform::Size window;
+        platform::Size client;
+        platform::Rect text;
+        platform::Rect ok;
+        platform::Rect cancel;
+        bool cancelShown = false;
+        std::string okText;
+        std::string cancelText;
+    };
+
+    // The box's window, which the build provides.
+    class Window {
+    public:
+        virtual ~Window() = default;
+        virtual int Run(CMessageBox& box) = 0;
+        virtual void End(int result) = 0;
+    };
+
+    explicit CMessageBox(platform::Wnd* parent = nullptr);
+
+    // The text block: the longest line by characters (the later one on a tie) measured in
+    // the dialog font, as high as all the lines. A shorter line of wide letters may be wider.
+    platform::Size GetSizeText() const;
+    // The caption and one "W" in the caption font.
+    platform::Size GetSizeCaption() const;
+    // The frame thickness on each side, from frame.
+    platform::Size GetBorder() const;
+    // Lays the box out in layout, for the window described by frame.
+    void InitMessageBox();
+
+    // Shows the box modally; 1 for "ОК"/"Да", 2 for "Отмена"/"Нет" or the close box, 0 when
+    // it was ended from outside. From another thread than the display's it is shown there and
+    // the caller waits for the answer.
+    int DoModal();
+    // Ends the box with result if it is open; nothing otherwise. Any thread.
+    void EndDialog(int result);
+    // The answer when nobody can be asked.
+    int UnattendedAnswer() const;
+
+    std::string message;
+    unsigned flags = 0;
+    std::string caption = "Внимание!";
+    int margin = 10;
+    Frame frame;
+    Layout layout;
+    platform::Wnd* const parent;
+
+private:
+    static std::unique_ptr<Window> MakeWindow();
+
+    const std::unique_ptr<Window> window_;
+};

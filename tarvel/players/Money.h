@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/core/Bitmap.h"
+#include "platform/core/Point.h"
+#include "platform/core/Wnd.h"
+#include "tarvel/players/AnimationThreads.h"
+
+#include <atomic>
+#include <mutex>
+
+// The coin that flies between a player and the bank: a round 16 x 16 child window of the
+// table that glides in small steps, spins about its horizontal axis and rings as it lands.
+//
+// Moves run on the calling thread (a game step) and block it for their short waits. The spin
+// runs on a thread of its own; a worker cannot draw into a window here, so it puts up each
+// frame's picture and shape as the window's state and asks for a repaint, and the paint (on
+// the window's thread) draws the frame shown, or the resting coin once `stopped` holds.
+class CMoney : public platform::Wnd {
+public:
+    static constexpr int kSize = 16;
+    // The frames of one turn: face up, tilted, tilted further, edge-on, and back.
+    static constexpr int kFrames = 6;
+
+    // Moves and spins running; "finish every move and stop every spin now"; landing sound on.
+    static std::atomic<int> staticCountProcess;
+    static std::atomic<bool> staticStopProcess;
+    static std::atomic<bool> staticSound;
+
+    CMoney() = default;
+    // Stops the spins and waits for them, then destroys the window they draw on.
+    ~CMoney() override;
+
+    // A hidden child of parent, 16 x 16 at (0, 0), square until the first StopRotate. The
+    // result is always 0.
+    int InitMoney(platform::Wnd* parent);
+    // Only recorded; the window's parent is the one given to InitMoney.
+    void SetParent(platform::Wnd* parent) { parentWnd = parent; }
+    // Moves the top-left corner there and puts the coin above its siblings.
+    void SetMoneyPos(const int& x, const int& y) { SetMoneyPos(platform::Point{x, y}); }
+    void SetMoneyPos(const platform::Point& p);
+    // (0, 0) without a parent.
+    platform::Point GetMoneyPos() const;
+
+    // Glides to (x, y) and returns when the coin is there: in 20 steps over at most 70 pixels
+    // along the longer axis, otherwise in 8, the last jump taking what the steps left over.
+    void MoneyMove(int x, int y);
+    // MoneyMove, then the landing sound when it is on; does not wait for the sound.
+    void MoneyMoveSound(int x, int y);
+    // Starts a spin on a new thread and returns at once; it runs until StopRotate or the
+    // global stop. Counted in staticCountProcess from this call on.
+    void RotateMoney();
+    // Ends the spins within a frame, without waiting, and gives the coin its round shape.
+    void StopRotate();
+    // The frame shown now, 0 .. 5; 0 is the resting coin, face up.
+    int GetFrame() const { return frame; }
+
+    void OnPaint(platform::DC& dc) override;
+
+    platform::Wnd* parentWnd = nullptr;
+    std::atomic<bool> stopped{true};
+
+private:
+    struct Frame;
+    void Spin();
+    // False once the spin is stopped: the frame is then not put up.
+    bool ShowFrame(int index, const Frame& f);
+
+    // Orders a frame's shape against StopRotate's round one, so a stopped coin stays round.
+    std::mutex shapeMutex_;
+    mutable std::mutex pictureMutex_;
+    platform::Bitmap framePicture_;
+    platform::Bitmap restingPicture_;
+    std::atomic<int> frame{0};
+    CAnimationThreads spins;
+};
