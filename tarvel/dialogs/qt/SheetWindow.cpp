@@ -1,0 +1,62 @@
+#include "tarvel/dialogs/qt/SheetWindow.h"
+
+#include "platform/qt/Display.h"
+#include "tarvel/dialogs/DialogDisplay.h"
+#include "tarvel/dialogs/qt/SheetWidget.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace tarvel::qt {
+
+SheetWindow::SheetWindow(CAdjustment& sheet, QWidget* owner)
+    : widget(new SheetWidget(sheet, owner)) {}
+
+SheetWindow::~SheetWindow() {
+    delete widget.data();
+}
+
+void SheetWindow::Show(bool show) {
+    if (!widget)
+        return;
+    widget->setVisible(show);
+    if (show) {
+        widget->raise();
+        widget->activateWindow();
+    }
+}
+
+void SheetWindow::ShowPage(int index) {
+    if (widget)
+        widget->ShowPage(index);
+}
+
+void SheetWindow::Update() {
+    if (widget)
+        widget->Update();
+}
+
+// Over the sheet, which is what the user looks at when he asks for it; nothing once the
+// sheet is gone from the screen.
+std::optional<std::string> SheetWindow::ChooseFile(const std::string& title,
+                                                   const std::string& filter) {
+    if (!widget)
+        return std::nullopt;
+    QFileDialog dialog(widget, QString::fromStdString(title), QString(),
+                       QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+} // namespace tarvel::qt
+
+std::unique_ptr<CAdjustment::Window> CreateSheetWindow(CAdjustment& sheet) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    const platform::qt::Display* display = platform::qt::Display::Instance();
+    QWidget* owner = display ? display->WidgetOf(sheet.GetMainWnd()) : nullptr;
+    return std::make_unique<tarvel::qt::SheetWindow>(sheet, owner);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tarvel/dialogs/Adjustment.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace tarvel::qt {
+
+class SheetWidget;
+
+// The sheet's window: its dialog, owned by the main window's widget when there is one (so
+// it stays above it), and deleted with the sheet. Once the main window's widget has taken the
+// dialog with it, there is nothing left to show.
+class SheetWindow : public CAdjustment::Window {
+public:
+    SheetWindow(CAdjustment& sheet, QWidget* owner);
+    ~SheetWindow() override;
+    SheetWindow(const SheetWindow&) = delete;
+    SheetWindow& operator=(const SheetWindow&) = delete;
+
+    void Show(bool show) override;
+    void ShowPage(int index) override;
+    void Update() override;
+    std::optional<std::string> ChooseFile(const std::string& title,
+                                          const std::string& filter) override;
+
+private:
+    QPointer<SheetWidget> widget;
+};
+
+} // namespace tarvel::qt

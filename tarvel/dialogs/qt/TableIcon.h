@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace tarvel::qt {
+
+// The table library's icon of its dialogs (resource 1012); null when the library has none.
+QIcon TableIcon();
+
+} // namespace tarvel::qt
