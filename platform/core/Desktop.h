@@ -59,4 +59,10 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Modal; from a worker thread it runs on the owner's thread and waits for the answer.
 int MessageBox(Wnd* owner, const std::string& text, const std::string& caption, unsigned type);
 
+// Hands a document (the help) to the desktop's viewer for its kind; false when nobody took
+// it. On the thread of the windows.
+bool OpenDocument(const std::string& path);
+// The folder the running program was started from; empty when it cannot be told.
+std::string ProgramDirectory();
+
 } // namespace platform

@@ -76,18 +76,25 @@ void WndWidget::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
-// A top-level window is sized and moved by the user too: the model follows. A child's widget
+// A top-level window is sized and moved by the user too: the model follows, with the client
+// area's place and size in one change (for a window, pos() is its frame's). A child's widget
 // only ever follows the model, which a worker may have changed again since.
+void WndWidget::FollowWindowGeometry() {
+    if (!isWindow())
+        return;
+    QRect g = geometry();
+    Rect r{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    if (wnd.GetWindowRect() != r)
+        wnd.MoveWindow(r);
+}
+
 void WndWidget::resizeEvent(QResizeEvent*) {
-    Size s{width(), height()};
-    if (isWindow() && wnd.GetSize() != s)
-        wnd.SetSize(s);
-    wnd.OnSize(s.cx, s.cy);
+    FollowWindowGeometry();
+    wnd.OnSize(width(), height());
 }
 
 void WndWidget::moveEvent(QMoveEvent*) {
-    if (isWindow() && wnd.GetPos() != Point{x(), y()})
-        wnd.SetPos({x(), y()});
+    FollowWindowGeometry();
 }
 
 } // namespace platform::qt

@@ -22,6 +22,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+
+private:
+    void FollowWindowGeometry();
 };
 
 } // namespace platform::qt

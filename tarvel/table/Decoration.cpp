@@ -1,5 +1,9 @@
 #include "tarvel/table/Decoration.h"
 
+#include "platform/core/Desktop.h"
+#include "tarvel/resources/ResourceIds.h"
+#include "tarvel/resources/Resources.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,7 +13,56 @@ constexpr int kNine = 4;
 // anchor (vertical hands).
 constexpr int kHandMarginX = 80;
 constexpr int kHandMarginY = 140;
+// The bank's corner, from the bottom-left corner of the view.
+constexpr int kBankLeft = 10;
+constexpr int kBankRise = 54;
 } // namespace
+
+CDecoration::~CDecoration() {
+    messageWindow.reset();
+    sheet.reset();
+}
+
+void CDecoration::InitDecoration(platform::Wnd* parentView, bool network) {
+    if (!parentView || view)
+        return;
+    view = parentView;
+    if (numberPlayers == 0)
+        platform::MessageBox(
+            view, "Инициализация количества игроков должна быть перед CDecoration::SetParent", "",
+            platform::MB_OK);
+    for (CPlayer& p : players)
+        p.SetParent(view);
+    coin.InitMoney(view);
+    for (int seat = 1; seat <= SeatCount(); ++seat)
+        Player(seat).Show(true);
+    pack.InitPack36(view);
+    // The dialog belongs to the view from now on; it has shown nothing yet.
+    nameDlg = CNameDlg(view);
+    nameDlg.namesLocked = network ? 1 : 0;
+    sheet = std::make_unique<CAdjustment>("", view);
+    sheet->pagePublicSetting.networkMode = network;
+    sheet->Create();
+    // Both pages and their controls exist before the user first opens the sheet.
+    sheet->SetActivePage(1);
+    sheet->SetActivePage(0);
+    bank.InitBankGame(view);
+    messageWindow = std::make_unique<CMessageBox>(view);
+    messageLine.InitText(view);
+    messageLine.SetColorText(platform::RGB(255, 255, 255));
+    messageLine.SetFontText(-20, "Times New Roman", 400);
+    messageLine.SetShade(true);
+    messageLine.ShowText(true);
+    for (std::size_t k = 0; k < cloths.size(); ++k)
+        cloths[k] = platform::LoadBitmap(TarvelResources(), kClothGreen + static_cast<unsigned>(k));
+    // Until the settings are read the view shows the first background.
+    SetBackground(numberBG);
+}
+
+void CDecoration::SetSound(bool on) {
+    CCard::staticSound = on;
+    CMoney::staticSound = on;
+}
 
 void CDecoration::OnSize(int cx, int cy) {
     clientWidth = cx;
@@ -28,7 +81,8 @@ void CDecoration::OnSize(int cx, int cy) {
     PlaceSeats(cx, cy);
     for (int seat = 1; seat <= SeatCount(); ++seat)
         RightPlayerCards(seat);
-    bankPos = {10, cy - 54};
+    bankPos = {kBankLeft, cy - kBankRise};
+    bank.SetPos(bankPos.x, bankPos.y);
 }
 
 void CDecoration::PlaceSeats(int cx, int cy) {
@@ -107,9 +161,10 @@ CDecoration::Side CDecoration::SeatSide(int seat) const {
 platform::Point CDecoration::GetPlayersCardPos(int seat, int count, int index) const {
     if (count <= 0)
         return {0, 0};
-    // The warning box for this case comes with the table's message windows.
-    if (numberPlayers < 1)
+    if (numberPlayers < 1) {
+        platform::MessageBox(view, "Ошибка - количество игроков меньше 1!", "", platform::MB_OK);
         return {100, 100};
+    }
     if (!HasPlace(seat))
         return {0, 0};
     const int x0 = Player(seat).GetPos().x + kHandMarginX;
@@ -227,10 +282,13 @@ bool CDecoration::Check4Nine4Tuz() {
         dealMessage = "У игрока " + Player(nineSeat).GetName() + " выпало 4 девятки!\n" + again;
     else
         dealMessage.clear();
-    if (dealMessage.empty())
+    if (dealMessage.empty()) {
+        EndMessageWnd();
         return false;
+    }
     OpenHand(aceSeat);
     OpenHand(nineSeat);
+    MessageWnd(dealMessage, static_cast<int>(CMessageBox::kOneButton));
     return true;
 }
 

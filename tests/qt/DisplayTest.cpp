@@ -110,6 +110,15 @@ TEST_F(DisplayTest, WidgetsFollowTheModelOnTheGuiThread) {
     EXPECT_EQ(QtOrder(), (std::vector<QWidget*>{W(a)}));
 }
 
+TEST_F(DisplayTest, AShownWindowMovedOrResizedByTheModelOrTheUserStaysInStep) {
+    W(top)->show();
+    top.MoveWindow({40, 50, 440, 350});
+    EXPECT_EQ(W(top)->geometry(), QRect(40, 50, 400, 300));
+    EXPECT_EQ(top.GetWindowRect(), (Rect{40, 50, 440, 350}));
+    W(top)->setGeometry(60, 70, 500, 400); // as the window manager would
+    EXPECT_EQ(top.GetWindowRect(), (Rect{60, 70, 560, 470}));
+}
+
 TEST_F(DisplayTest, ChangesFromAWorkerReachTheWidgetThroughTheLoopInTheirFinalState) {
     std::thread worker([&] {
         for (int i = 0; i < 200; ++i) {

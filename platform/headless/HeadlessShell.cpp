@@ -1,0 +1,19 @@
+// The shell of the model-only build: there is no desktop to show a document on.
+#include "platform/core/Desktop.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+bool OpenDocument(const std::string&) {
+    return false;
+}
+
+std::string ProgramDirectory() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+} // namespace platform

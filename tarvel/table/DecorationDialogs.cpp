@@ -1,0 +1,76 @@
+// The table's dialogs: the message window, the names dialog and the help.
+#include "platform/core/Desktop.h"
+#include "tarvel/table/Decoration.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+std::string CDecoration::helpFileName = "Velkor.html";
+
+int CDecoration::MessageWnd(const std::string& text, int style) {
+    if (!messageWindow)
+        return CMessageBox::kEnded;
+    // A new message always replaces one still shown.
+    EndMessageWnd();
+    messageWindow->message = text;
+    messageWindow->flags = static_cast<unsigned>(style);
+    return messageWindow->DoModal();
+}
+
+void CDecoration::EndMessageWnd() {
+    if (messageWindow)
+        messageWindow->EndDialog(CMessageBox::kEnded);
+}
+
+void CDecoration::SetPlayersName() {
+    nameDlg.userNames[0] = Player(1).GetName();
+    nameDlg.leftName = Player(2).GetName();
+    nameDlg.topName = Player(3).GetName();
+    nameDlg.rightName = Player(4).GetName();
+    nameDlg.SetNumberName(numberPlayers);
+    const std::string oldName = nameDlg.userNames[0];
+    if (nameDlg.DoModal() != platform::IDOK || nameDlg.userNames[0] == oldName)
+        return;
+    RebuildNameHistory(nameDlg.userNames, oldName);
+    Player(1).SetName(nameDlg.userNames[0]);
+}
+
+void CDecoration::RebuildNameHistory(std::array<std::string, CNameDlg::kNames>& names,
+                                     const std::string& oldName) {
+    std::array<std::string, CNameDlg::kNames> rebuilt;
+    rebuilt[0] = names[0];
+    rebuilt[1] = oldName;
+    std::size_t next = 2;
+    for (std::size_t k = 1; k < names.size() && next < rebuilt.size(); ++k)
+        if (!names[k].empty() && names[k] != names[0])
+            rebuilt[next++] = names[k];
+    names = rebuilt;
+}
+
+void CDecoration::HelpApp() {
+    const std::string path = FindHelpFile();
+    if (path.empty()) {
+        MessageWnd("Файл справки не найден!", static_cast<int>(CMessageBox::kOneButton));
+        return;
+    }
+    // A viewer that does not start is not reported.
+    platform::OpenDocument(path);
+}
+
+std::string CDecoration::FindHelpFile() {
+    std::vector<std::filesystem::path> folders;
+    // Installed: <prefix>/bin/<program> and <prefix>/share/velkor/.
+    if (const std::string program = platform::ProgramDirectory(); !program.empty())
+        folders.push_back(std::filesystem::path(program) / ".." / "share" / "velkor");
+#ifdef VELKOR_HELP_DIR
+    folders.emplace_back(VELKOR_HELP_DIR);
+#endif
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code error;
+        const std::filesystem::path file = folder / helpFileName;
+        if (std::filesystem::is_regular_file(file, error))
+            return file.lexically_normal().string();
+    }
+    return {};
+}

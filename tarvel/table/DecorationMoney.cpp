@@ -1,0 +1,52 @@
+// The coin's flights between a seat and the bank, run on the game step's worker.
+#include "tarvel/table/Decoration.h"
+
+namespace {
+
+// The coin's corner from a seat's anchor: on the money stack, above the name and in between.
+constexpr int kCoinLeft = -11;
+constexpr int kOnStack = 33;
+constexpr int kAboveName = -25;
+constexpr int kOnName = -5;
+constexpr int kOnMoney = 10;
+// The coin's corner on the bank, from the bottom-left corner of the view.
+constexpr int kBankCoinX = 32;
+constexpr int kBankCoinRise = 64;
+
+} // namespace
+
+void CDecoration::AnimMoneyToBank(int seat) {
+    if (seat < 1 || seat > kMaxPlayers)
+        return;
+    const platform::Point p = Player(seat).GetPos();
+    const int x = p.x + kCoinLeft;
+    const int bankY = clientHeight - kBankCoinRise;
+    coin.RotateMoney();
+    coin.SetMoneyPos(x, p.y + kOnStack);
+    coin.ShowWindow(true);
+    coin.MoneyMove(x, p.y + kOnStack);
+    coin.MoneyMove(x, p.y + kAboveName);
+    coin.StopRotate();
+    coin.MoneyMove(kBankCoinX, bankY);
+    coin.MoneyMoveSound(kBankCoinX, bankY);
+    coin.ShowWindow(false);
+    bank.BankGameAnim();
+}
+
+void CDecoration::AnimMoneyToPlayer(int seat) {
+    if (seat < 1 || seat > kMaxPlayers)
+        return;
+    const platform::Point p = Player(seat).GetPos();
+    const int x = p.x + kCoinLeft;
+    const int bankY = clientHeight - kBankCoinRise;
+    bank.BankGameAnim();
+    coin.SetMoneyPos(kBankCoinX, bankY);
+    coin.ShowWindow(true);
+    coin.MoneyMove(kBankCoinX, bankY);
+    coin.MoneyMove(x, p.y + kOnName);
+    coin.RotateMoney();
+    coin.MoneyMove(x, p.y + kOnMoney);
+    coin.MoneyMoveSound(x, p.y + kOnStack);
+    coin.StopRotate();
+    coin.ShowWindow(false);
+}

@@ -1,0 +1,60 @@
+// Game steps on workers fly the coin, blink the bank, move and turn cards and show messages
+// all at once, as a game does; run under the thread sanitizer in the model-only build.
+#include "tarvel/table/Decoration.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
+    platform::Wnd view;
+    ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600}));
+    CDecoration table;
+    table.numberPlayers = 4;
+    table.InitDecoration(&view, false);
+    table.OnSize(800, 600);
+
+    std::vector<std::thread> steps;
+    steps.emplace_back([&] {
+        for (int seat = 1; seat <= 4; ++seat) {
+            table.AnimMoneyToBank(seat);
+            table.bank.SetMoney(10 * seat);
+            table.AnimMoneyToPlayer(seat);
+        }
+    });
+    steps.emplace_back([&] {
+        for (int k = 0; k < 12; ++k) {
+            CCard* card = table.pack.GetCard(k);
+            card->BringToTop();
+            card->CardMove(100 + 20 * k, 200, k % 2 == 0);
+            card->CardOpen(true, 60, 81);
+        }
+    });
+    steps.emplace_back([&] {
+        for (int k = 0; k < 20; ++k) {
+            table.Player(k % 4 + 1).SetMoney(10 * k);
+            table.messageLine.SetText(k % 2 ? "Ваш ход!" : "Ходит Яна!");
+            table.MessageWnd("Сдать карты заново!", 4);
+            table.EndMessageWnd();
+            table.bank.BankGameAnim();
+        }
+    });
+    for (std::thread& t : steps)
+        t.join();
+    for (int i = 0; i < 500 && (CMoney::staticCountProcess || CFinance::staticCountProcess); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+    EXPECT_EQ(CMoney::staticCountProcess, 0);
+    EXPECT_EQ(CFinance::staticCountProcess, 0);
+    EXPECT_EQ(CCard::staticCountProcess, 0);
+    EXPECT_FALSE(table.coin.IsWindowVisible());
+    EXPECT_TRUE(table.coin.stopped);
+    EXPECT_EQ(table.bank.GetMoney(), 40);
+    EXPECT_EQ(table.pack.GetCard(11)->GetPos(), (platform::Point{320, 200}));
+    EXPECT_EQ(table.messageLine.GetText(), "Ваш ход!");
+}
+
+} // namespace
