@@ -3,6 +3,7 @@
 #include "tarvel/dialogs/Utilities.h"
 #include "tarvel/players/BankGame.h"
 #include "tarvel/players/BankPlayer.h"
+#include "tests/tarvel/players/MoneyTesting.h"
 #include "tests/tarvel/players/RecordingDC.h"
 
 #include <chrono>
@@ -22,19 +23,6 @@ using platform::Wnd;
 using platform::WndChange;
 
 namespace {
-
-std::optional<Region> Shape(unsigned id) {
-    std::optional<Region> shape;
-    CreateCustomRgn(shape, id);
-    return shape;
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(1ms);
-    return done();
-}
 
 // The money-stack table as the game has it: every multiple of 10 in a range shows the
 // range's picture through the range's shape.

@@ -11,6 +11,7 @@
 #include "tarvel/players/Money.h"
 #include "tarvel/players/Player.h"
 #include "tarvel/resources/Resources.h"
+#include "tests/tarvel/players/MoneyTesting.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -33,12 +34,6 @@ using platform::WndChange;
 namespace {
 
 constexpr QRgb kMarker = 0xFFFF00FF; // what the surface held before the window painted
-
-std::optional<Region> Shape(unsigned id) {
-    std::optional<Region> shape;
-    CreateCustomRgn(shape, id);
-    return shape;
-}
 
 QImage Picture(unsigned id) {
     const platform::Bitmap bitmap = platform::LoadBitmap(TarvelResources(), id);

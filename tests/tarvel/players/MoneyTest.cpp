@@ -3,6 +3,7 @@
 #include "tarvel/players/Money.h"
 
 #include "tarvel/dialogs/Utilities.h"
+#include "tests/tarvel/players/MoneyTesting.h"
 #include "tests/tarvel/players/RecordingDC.h"
 
 #include <chrono>
@@ -21,19 +22,6 @@ using platform::Wnd;
 using platform::WndChange;
 
 namespace {
-
-std::optional<Region> Shape(unsigned id) {
-    std::optional<Region> shape;
-    CreateCustomRgn(shape, id);
-    return shape;
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(1ms);
-    return done();
-}
 
 struct Seen {
     Point pos;
