@@ -2,6 +2,7 @@
 
 #include "platform/core/Bitmap.h"
 #include "platform/core/Font.h"
+#include "platform/core/Point.h"
 #include "platform/core/ResourceModule.h"
 #include "platform/core/Status.h"
 
@@ -10,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -58,6 +60,17 @@ enum : unsigned { MB_OK = 0x0, MB_YESNO = 0x4, MB_ICONWARNING = 0x30 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Modal; from a worker thread it runs on the owner's thread and waits for the answer.
 int MessageBox(Wnd* owner, const std::string& text, const std::string& caption, unsigned type);
+
+// One line of a plain pop-up menu; an id of 0 is a separator.
+struct MenuItem {
+    unsigned id = 0;
+    std::string text;
+    bool enabled = true;
+};
+// Shows a plain pop-up menu at a point of the screen for owner, tracking the right button,
+// and returns the id chosen, or 0 when none was; on the windows' thread. Without a display
+// nothing is chosen.
+unsigned TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Wnd* owner);
 
 // Hands a document (the help) to the desktop's viewer for its kind; false when nobody took
 // it. On the thread of the windows.

@@ -161,7 +161,10 @@ bool MessageLoop::RunUntil(const std::function<bool()>& pred, std::chrono::milli
         arrived_.wait_until(lock, wakeAt, [&] {
             return !sent_.empty() || !posted_.empty() || timerChanges_ != changes;
         });
-        if (Clock::now() >= deadline && sent_.empty() && posted_.empty())
+        const bool timedOut = Clock::now() >= deadline && sent_.empty() && posted_.empty();
+        lock.unlock();
+        // The predicate may post or arm timers itself: never under the lock.
+        if (timedOut)
             return pred();
     }
 }

@@ -10,6 +10,8 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
 constexpr UINT WM_TIMER = 0x0113;
+// Asks a frame to bring the state of its toolbar up to date.
+constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 
 // Key codes that the programs answer.
 constexpr unsigned VK_F1 = 0x70;

@@ -181,6 +181,21 @@ bool Wnd::IsWindowVisible() const {
     return visible_;
 }
 
+void Wnd::SetWindowText(const std::string& text) {
+    {
+        std::lock_guard lock(gTreeMutex);
+        if (text_ == text)
+            return;
+        text_ = text;
+    }
+    Notify(WndChange::Text);
+}
+
+std::string Wnd::GetWindowText() const {
+    std::lock_guard lock(gTreeMutex);
+    return text_;
+}
+
 void Wnd::SetWindowRgn(std::optional<Region> shape) {
     {
         std::lock_guard lock(gTreeMutex);
@@ -226,6 +241,10 @@ LRESULT Wnd::WindowProc(UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
     if (msg == WM_TIMER)
         OnTimer(wParam);
     return 0;
+}
+
+void Wnd::OnClose() {
+    ShowWindow(false);
 }
 
 void Wnd::Notify(WndChange what) {

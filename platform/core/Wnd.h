@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -14,7 +15,7 @@ namespace platform {
 class MessageLoop;
 class Wnd;
 
-enum class WndChange { Created, Geometry, Stacking, Visibility, Shape, Paint, Destroyed };
+enum class WndChange { Created, Geometry, Stacking, Visibility, Shape, Paint, Text, Destroyed };
 
 // The presenter that mirrors the model on screen; told of every change after it is made,
 // on the thread that made it.
@@ -63,6 +64,10 @@ public:
     void ShowWindow(bool show);
     bool IsWindowVisible() const;
 
+    // The title a top-level window shows in its frame.
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const;
+
     // No shape (nullopt) shows the whole window rectangle.
     void SetWindowRgn(std::optional<Region> shape);
     std::optional<Region> GetWindowRgn() const;
@@ -98,6 +103,8 @@ public:
     virtual void OnContextMenu(Point /*screen*/) {}
     virtual void OnKeyDown(unsigned /*virtualKey*/) {}
     virtual void OnSize(int /*cx*/, int /*cy*/) {}
+    // The user asks to close a top-level window; the default hides it.
+    virtual void OnClose();
 
     // One observer for all windows (the display layer); null without a display.
     static void SetObserver(WndObserver* observer);
@@ -116,6 +123,7 @@ private:
     Rect rect_;
     bool visible_ = false;
     std::optional<Region> shape_;
+    std::string text_;
 };
 
 } // namespace platform

@@ -1,4 +1,4 @@
-// The shell of the model-only build: there is no desktop to show a document on.
+// The shell of the model-only build: there is no desktop to show a document or a menu on.
 #include "platform/core/Desktop.h"
 
 #include <filesystem>
@@ -8,6 +8,10 @@ namespace platform {
 
 bool OpenDocument(const std::string&) {
     return false;
+}
+
+unsigned TrackPopupMenu(const std::vector<MenuItem>&, Point, Wnd*) {
+    return 0;
 }
 
 std::string ProgramDirectory() {

@@ -60,6 +60,8 @@ unsigned Display::BitOf(WndChange what) {
         return kVisibility;
     case WndChange::Shape:
         return kShape;
+    case WndChange::Text:
+        return kText;
     default:
         return kPaint;
     }
@@ -94,7 +96,7 @@ void Display::Create(Wnd& wnd) {
     QWidget* parent = WidgetOf(wnd.GetParent());
     auto* widget = new WndWidget(wnd, parent);
     widgets_[&wnd] = widget;
-    Apply(wnd, kGeometry | kShape | kStacking | kVisibility);
+    Apply(wnd, kGeometry | kShape | kStacking | kVisibility | kText);
 }
 
 void Display::Destroy(const Wnd& wnd) {
@@ -152,6 +154,8 @@ void Display::Apply(Wnd& wnd, unsigned what) {
         Restack(*wnd.GetParent());
     if (what & (kVisibility | kShape))
         widget->setVisible(wnd.IsWindowVisible() && !shapedAway);
+    if (what & kText)
+        widget->setWindowTitle(QString::fromStdString(wnd.GetWindowText()));
     if (what & kPaint)
         widget->update();
 }

@@ -39,6 +39,7 @@ private:
         kVisibility = 4,
         kShape = 8,
         kPaint = 16,
+        kText = 32,
     };
     static unsigned BitOf(WndChange what);
 

@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtDC.h"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -40,7 +41,9 @@ unsigned VirtualKey(int key) {
 } // namespace
 
 WndWidget::WndWidget(Wnd& wnd, QWidget* parent) : QWidget(parent), wnd(wnd) {
-    setFocusPolicy(parent ? Qt::ClickFocus : Qt::StrongFocus);
+    // Cards, coins and stacks are clicked all the time: they must not take the keys from the
+    // window that handles them.
+    setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void WndWidget::paintEvent(QPaintEvent* event) {
@@ -95,6 +98,12 @@ void WndWidget::resizeEvent(QResizeEvent*) {
 
 void WndWidget::moveEvent(QMoveEvent*) {
     FollowWindowGeometry();
+}
+
+// The model decides what closing means: the program's frame hides first and goes later.
+void WndWidget::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    wnd.OnClose();
 }
 
 } // namespace platform::qt

@@ -18,14 +18,26 @@ bool CAnimationThreads::Start(std::function<void()> animation) {
     return true;
 }
 
+bool CAnimationThreads::AllEnded() const {
+    std::lock_guard lock(mutex_);
+    for (const Worker& worker : workers_)
+        if (!worker.done)
+            return false;
+    return true;
+}
+
 void CAnimationThreads::JoinAll() {
-    std::list<Worker> running;
-    {
-        std::lock_guard lock(mutex_);
-        running.splice(running.end(), workers_);
+    for (;;) {
+        std::list<Worker> running;
+        {
+            std::lock_guard lock(mutex_);
+            running.splice(running.end(), workers_);
+        }
+        if (running.empty())
+            return;
+        for (Worker& worker : running)
+            worker.thread.join();
     }
-    for (Worker& worker : running)
-        worker.thread.join();
 }
 
 // A thread that is done has only its return left, so joining it does not wait.

@@ -18,7 +18,10 @@ public:
 
     // False when no thread could be started; the animation then does not run.
     bool Start(std::function<void()> animation);
-    // Waits for every thread started so far. Not from one of these threads.
+    // Every thread started has returned.
+    bool AllEnded() const;
+    // Waits for every thread, also those started meanwhile by the threads themselves. Not
+    // from one of these threads.
     void JoinAll();
 
 private:
@@ -28,6 +31,6 @@ private:
     };
     void JoinFinishedLocked();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::list<Worker> workers_;
 };

@@ -44,6 +44,11 @@ void CLabel::SetShade(bool on) {
     RepaintText(r);
 }
 
+bool CLabel::IsTextShown() const {
+    std::lock_guard lock(mutex_);
+    return visible;
+}
+
 void CLabel::ShowText(bool show) {
     Rect r;
     {

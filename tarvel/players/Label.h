@@ -35,6 +35,7 @@ public:
     platform::Color GetColorText() const;
     void SetShade(bool on);
     void ShowText(bool show);
+    bool IsTextShown() const;
 
     // An empty text changes neither text: the label is only re-measured and repainted.
     void SetText(const std::string& s);

@@ -35,6 +35,12 @@ constexpr unsigned kOkButton = 1014;
 // The icon of the settings sheet and the names dialog, 32 x 32.
 constexpr unsigned kTableIcon = 1012;
 
+// The program's own pictures, drawn and carried with the table's.
+// The toolbar's strip, 510 x 15: six cells of 85 x 15, each lettered with its command.
+constexpr unsigned kToolbarTexts = 128;
+// The program's window icon, 32 x 32: the same drawing as the table icon.
+constexpr unsigned kProgramIcon = 173;
+
 // The money stack under a player's name, 68 x 60: a picture and its shape for every amount
 // from `lowest` to `highest` in steps of 10.
 struct MoneyStackArt {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -146,8 +147,9 @@ public:
     CNameDlg nameDlg;
     std::unique_ptr<CAdjustment> sheet;
     int amountMoney = 0;
-    int rateGame = 500;
-    bool difficultGame = false;
+    // Set by the sheet on the view's thread, read by the game's steps.
+    std::atomic<int> rateGame{500};
+    std::atomic<bool> difficultGame{false};
     int numberShirt = 1;
     bool requestName = false;
     bool sound = false;

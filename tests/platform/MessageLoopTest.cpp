@@ -145,6 +145,24 @@ TEST_F(LoopFixture, AWaitingLoopWakesForATimerArmedMeanwhile) {
     EXPECT_TRUE(fired);
 }
 
+// A predicate that acts (posts a message) is called without the loop's lock, also on its
+// last call at the deadline, when the loop has nothing left to do.
+TEST_F(LoopFixture, APredicateMayPostWhenTheWaitTimesOut) {
+    const auto start = std::chrono::steady_clock::now();
+    bool posted = false;
+    loop.RunUntil(
+        [&] {
+            if (!posted && std::chrono::steady_clock::now() - start >= 30ms) {
+                wnd.PostMessage(kPing, 7);
+                posted = true;
+            }
+            return false;
+        },
+        30ms);
+    loop.ProcessPending();
+    EXPECT_EQ(wnd.Count(kPing, 7), 1u);
+}
+
 TEST_F(LoopFixture, ProcessOneHandlesAtMostOneMessage) {
     wnd.PostMessage(kPing, 1);
     wnd.PostMessage(kPing, 2);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 
 using platform::Point;
@@ -117,6 +118,38 @@ TEST(Wnd, ObserverHearsEveryChange) {
                             C::Shape,    C::Paint,    C::Destroyed};
     ASSERT_GE(recorder.changes.size(), expected.size());
     EXPECT_EQ(std::vector<C>(recorder.changes.begin(), recorder.changes.begin() + 6), expected);
+}
+
+// A game step on a worker titles the frame while the GUI thread reads the title: every read
+// is one whole title, and the observer, told after each real change, already sees it.
+TEST(Wnd, TheTitleIsSetFromAWorkerAndEachRealChangeIsHeardOnce) {
+    const std::string kTitles[] = {"Карточная игра Крамеля", "Карточная игра Крамеля - Игра №1",
+                                   "Карточная игра Крамеля - Игра №2"};
+    struct Recorder : platform::WndObserver {
+        std::vector<std::string> titles; // written on the worker only
+        void OnWndChanged(Wnd& wnd, platform::WndChange what) override {
+            if (what == platform::WndChange::Text)
+                titles.push_back(wnd.GetWindowText());
+        }
+    } recorder;
+    Wnd frame;
+    frame.CreateWnd(nullptr, {0, 0, 640, 480});
+    Wnd::SetObserver(&recorder);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (const std::string& title : kTitles) {
+            frame.SetWindowText(title);
+            frame.SetWindowText(title); // the same again: no change, no notice
+        }
+        done = true;
+    });
+    const std::set<std::string> possible{"", kTitles[0], kTitles[1], kTitles[2]};
+    while (!done)
+        EXPECT_TRUE(possible.count(frame.GetWindowText()));
+    worker.join();
+    Wnd::SetObserver(nullptr);
+    EXPECT_EQ(frame.GetWindowText(), kTitles[2]);
+    EXPECT_EQ(recorder.titles, (std::vector<std::string>(std::begin(kTitles), std::end(kTitles))));
 }
 
 // Many threads move, restack, show and shape the same children at once; the tree must stay

@@ -179,3 +179,49 @@ TEST_F(DisplayTest, AMessageBoxAskedFromAWorkerIsShownOnTheGuiThread) {
     EXPECT_EQ(result.load(), platform::IDYES);
     EXPECT_EQ(text, QString("Начать новую партию?"));
 }
+
+TEST_F(DisplayTest, TheTitleReachesTheWidgetAtCreationOnTheGuiThreadAndFromAWorker) {
+    Wnd frame;
+    frame.SetWindowText("Карточная игра Крамеля");
+    frame.CreateWnd(nullptr, {0, 0, 640, 480});
+    EXPECT_EQ(W(frame)->windowTitle(), QString("Карточная игра Крамеля"));
+    top.SetWindowText("Статистика");
+    EXPECT_EQ(W(top)->windowTitle(), QString("Статистика"));
+
+    const QString numbered("Карточная игра Крамеля - Игра №3");
+    std::thread worker([&] { frame.SetWindowText(numbered.toStdString()); });
+    worker.join();
+    ASSERT_TRUE(Spin([&] { return W(frame)->windowTitle() == numbered; }));
+}
+
+TEST_F(DisplayTest, ClosingATopLevelWidgetAsksTheModelWhichHidesByDefault) {
+    struct Frame : Wnd {
+        int closes = 0;
+        void OnClose() override { ++closes; }
+    } frame;
+    frame.CreateWnd(nullptr, {0, 0, 640, 480});
+    W(frame)->show();
+    EXPECT_FALSE(W(frame)->close());
+    EXPECT_EQ(frame.closes, 1);
+    ASSERT_NE(W(frame), nullptr);
+    EXPECT_TRUE(W(frame)->isVisible());
+    EXPECT_TRUE(frame.IsWindowVisible());
+
+    W(top)->show();
+    W(top)->close();
+    EXPECT_FALSE(top.IsWindowVisible());
+    ASSERT_NE(W(top), nullptr);
+    EXPECT_TRUE(W(top)->isHidden());
+}
+
+// Cards and coins are clicked all the time; the keys must stay with the window that has them.
+TEST_F(DisplayTest, ClickingAChildLeavesTheFocusWhereItWas) {
+    W(top)->show();
+    W(top)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(W(top)));
+    W(top)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), W(top));
+    QTest::mouseClick(W(a), Qt::LeftButton, {}, QPoint(3, 4));
+    EXPECT_EQ(a.clicks.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), W(top));
+}

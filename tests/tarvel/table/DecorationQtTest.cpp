@@ -6,6 +6,7 @@
 #include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
 #include "tarvel/table/Decoration.h"
+#include "tests/qt/BoxAnswerer.h"
 #include "tests/qt/TestPictures.h"
 
 #include <QApplication>
@@ -55,49 +56,6 @@ public:
             table->messageLine.OnTimer(id);
     }
     CDecoration* table = nullptr;
-};
-
-QString LabelText(QWidget& box) {
-    for (QLabel* label : box.findChildren<QLabel*>())
-        if (!label->text().isEmpty())
-            return label->text();
-    return {};
-}
-
-QPushButton* Button(QWidget& box, const QString& text) {
-    for (QPushButton* b : box.findChildren<QPushButton*>())
-        if (b->text() == text && b->isVisibleTo(&box))
-            return b;
-    return nullptr;
-}
-
-QDialog* OpenBox() {
-    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    return box && box->isVisible() ? box : nullptr;
-}
-
-// Answers every box that shows: a plain box with OK, the table's message window with the
-// button named `answer`; keeps what each said.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* plain = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(plain->text());
-                plain->done(QMessageBox::Ok);
-            } else if (QDialog* box = OpenBox(); box && on) {
-                if (QPushButton* b = Button(*box, answer)) {
-                    texts.push_back(LabelText(*box));
-                    b->click();
-                }
-            }
-        });
-        timer.start(5);
-    }
-    QTimer timer;
-    bool on = true;
-    QString answer = "ОК";
-    std::vector<QString> texts;
 };
 
 QImage ResourceImage(unsigned id) {

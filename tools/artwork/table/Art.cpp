@@ -7,6 +7,7 @@
 #include "tools/artwork/table/Icon.h"
 #include "tools/artwork/table/MoneyStack.h"
 #include "tools/artwork/table/Patterns.h"
+#include "tools/artwork/table/ToolbarTexts.h"
 
 namespace tableart {
 
@@ -69,6 +70,9 @@ std::vector<Art> DrawAll() {
     }
     all.push_back(Unshaped(Group::Button, kOkButton, "OK", DrawOkButton(1), DrawOkButton(2)));
     all.push_back(Unshaped(Group::Icon, kTableIcon, "icon", DrawIcon(1), DrawIcon(2)));
+    all.push_back(Unshaped(Group::Icon, kProgramIcon, "program icon", DrawIcon(1), DrawIcon(2)));
+    all.push_back(Unshaped(Group::Toolbar, kToolbarTexts, "toolbar", DrawToolbarTexts(1),
+                           DrawToolbarTexts(2)));
     return all;
 }
 

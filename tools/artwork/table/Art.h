@@ -9,7 +9,7 @@
 // Everything the table library carries as pictures: each at 1x and 2x, most with a shape.
 namespace tableart {
 
-enum class Group { MoneyStack, Bank, Coin, Pattern, Button, Icon };
+enum class Group { MoneyStack, Bank, Coin, Pattern, Button, Icon, Toolbar };
 
 struct Art {
     Group group;

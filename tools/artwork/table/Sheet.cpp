@@ -102,6 +102,15 @@ QImage Enlarged(const QImage& image, int factor) {
     return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+// The toolbar strip on the grey of a toolbar's face, as the program shows it.
+QImage OnFace(const QImage& strip) {
+    QImage image(strip.size(), QImage::Format_RGB32);
+    image.fill(QColor(240, 240, 240));
+    QPainter painter(&image);
+    painter.drawImage(0, 0, strip);
+    return image;
+}
+
 void Section(Flow& flow, const std::vector<Art>& all, Group group, bool twoX) {
     for (const Art& art : all) {
         if (art.group == group) {
@@ -139,6 +148,13 @@ void Draw(Flow& flow, const std::vector<Art>& all) {
     Section(flow, all, Group::Button, true);
     Section(flow, all, Group::Icon, false);
     Section(flow, all, Group::Icon, true);
+    flow.Heading("toolbar texts on a toolbar's face, 1x and 2x");
+    for (const Art& art : all) {
+        if (art.group == Group::Toolbar) {
+            flow.Place(OnFace(art.oneX), Caption(art));
+            flow.Place(OnFace(art.twoX), Caption(art) + ", 2x");
+        }
+    }
     flow.Heading("patterns tiled 3 x 3: 1x, then 2x");
     for (const Art& art : all) {
         if (art.group == Group::Pattern) {

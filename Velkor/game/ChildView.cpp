@@ -1,0 +1,368 @@
+// The view's window side: creation, messages, timers, commands, keys, the context menu and
+// the settings. Everything here runs on the view's thread.
+#include "Velkor/game/ChildView.h"
+
+#include "platform/core/Desktop.h"
+#include "platform/core/MessageLoop.h"
+#include "tarvel/dialogs/Registry.h"
+#include "tarvel/dialogs/Utilities.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::UINT;
+using platform::WPARAM;
+
+std::atomic_flag CChildView::userMoveGuard = ATOMIC_FLAG_INIT;
+
+namespace {
+
+constexpr const char* kNewPartyQuestion = "Начать новую партию?\nДанная партия будет прервана!";
+constexpr const char* kYourTurn = "Ваш ход!";
+constexpr const char* kPlaceYourBets = "Господа ставки!";
+constexpr const char* kComputerNames[] = {"Евлампий", "Кирилл", "Кузьма"};
+constexpr const char* kComputerNameValues[] = {"NameComp1", "NameComp2", "NameComp3"};
+// The pack waits above the table, out of sight.
+constexpr int kPackX = 5;
+constexpr int kPackY = -100;
+// How long a view that goes away waits for its steps to see the stop.
+constexpr std::chrono::seconds kStepsEndWait{10};
+
+std::unique_ptr<platform::RegistryKey> OpenKey() {
+    return platform::RegistryKey::Open(CChildView::kRegistryKey);
+}
+
+} // namespace
+
+CChildView::~CChildView() {
+    Shutdown();
+    if (IsWindow())
+        KillTimer(kTurnTimer);
+}
+
+void CChildView::Shutdown() {
+    StopProcesses();
+    table.EndMessageWnd();
+    // A step may wait for this thread (a message box it asked for): keep answering.
+    if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
+        loop->RunUntil([this] { return steps.AllEnded(); }, kStepsEndWait);
+    steps.JoinAll();
+}
+
+bool CChildView::Create(platform::Wnd* frame, const platform::Rect& rect) {
+    if (!CreateWnd(frame, rect))
+        return false;
+    table.numberPlayers = CDecoration::kMaxPlayers;
+    table.InitDecoration(this, false);
+    table.pack.CardsToPack();
+    table.pack.SetPackPos(kPackX, kPackY);
+    table.pack.ShufflePack();
+    table.messageLine.SetText(kPlaceYourBets);
+    statistics.InitWnd(this);
+    LoadSettings();
+    if (table.requestName)
+        OnPlayers();
+    for (CPlayer& player : table.players)
+        player.SetMoney(table.amountMoney);
+    // The display may have sized the window before the table knew its players.
+    const platform::Size size = GetSize();
+    OnSize(size.cx, size.cy);
+    return true;
+}
+
+void CChildView::OnDestroy() {
+    if (destroyed)
+        return;
+    destroyed = true;
+    SaveSettings();
+    rules.playableCards.clear();
+}
+
+void CChildView::LoadSettings() {
+    const auto key = OpenKey();
+    if (!key)
+        return;
+    table.ReadSettingFromReg(key.get());
+    int difficult = 0;
+    Util_ReadBoolRegKey(key.get(), "DifficultGame", &difficult, 0);
+    table.difficultGame = BOOLTobool(difficult);
+    if (difficult == 1 && table.sheet)
+        table.sheet->pagePublicSetting.SetCheckButtons(CPagePublicSetting::CheckDifficultgame);
+    std::uint32_t rate = kDefaultRate;
+    Util_ReadIntRegKey(key.get(), "RateGame", &rate, kDefaultRate);
+    // A tempo the sheet cannot show is not the program's: it is taken to the nearest one.
+    table.rateGame = static_cast<int>(std::min<std::uint32_t>(rate, kMaxRate));
+    if (table.sheet)
+        table.sheet->pagePublicSetting.SetSliderRate(kMaxRate - table.rateGame.load());
+    for (int k = 0; k < 3; ++k) {
+        char name[CPlayer::kMaxNameChars * 4 + 1];
+        Util_ReadStringRegKeyCch(key.get(), kComputerNameValues[k], name, sizeof name,
+                                 kComputerNames[k]);
+        table.Player(k + 2).SetName(name);
+    }
+}
+
+void CChildView::SaveSettings() {
+    const auto key = OpenKey();
+    if (!key)
+        return;
+    table.WriteSettingToReg(key.get());
+    Util_WriteBoolRegKey(key.get(), "DifficultGame", boolToBOOL(table.difficultGame));
+    Util_WriteIntRegKey(key.get(), "RateGame", static_cast<std::uint32_t>(table.rateGame.load()));
+    for (int k = 0; k < 3; ++k)
+        Util_WriteStringRegKey(key.get(), kComputerNameValues[k],
+                               table.Player(k + 2).GetName().c_str());
+}
+
+bool CChildView::IsIdle() const {
+    return CCard::staticCountProcess == 0 && busySteps == 0 && CMoney::staticCountProcess == 0 &&
+           CFinance::staticCountProcess == 0;
+}
+
+void CChildView::StopProcesses() {
+    stopRequested = true;
+    CCard::staticStopProcess = true;
+    CMoney::staticStopProcess = true;
+    CFinance::staticStopProcess = true;
+}
+
+void CChildView::Release() {
+    stopRequested = false;
+    CCard::staticStopProcess = false;
+    CMoney::staticStopProcess = false;
+    CFinance::staticStopProcess = false;
+}
+
+void CChildView::RunStep(std::function<void()> step) {
+    ++busySteps;
+    const bool started = steps.Start([this, step = std::move(step)] {
+        step();
+        --busySteps;
+    });
+    // Without a thread the step does not run and the game waits.
+    if (!started)
+        --busySteps;
+}
+
+LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case platform::WM_CARD_CLICKED:
+        clickedCard = reinterpret_cast<CCard*>(wParam);
+        OnCardClicked(clickedCard);
+        return 0;
+    case platform::WM_PUBLIC_SETTING:
+        return table.OnPublicSetting(static_cast<unsigned>(wParam),
+                                     static_cast<std::int32_t>(lParam));
+    case platform::WM_TIMER:
+        if (!OnTimerMessage(static_cast<std::uintptr_t>(wParam)))
+            return 0;
+        table.messageLine.OnTimer(static_cast<std::uintptr_t>(wParam));
+        return Wnd::WindowProc(msg, wParam, lParam);
+    default:
+        return Wnd::WindowProc(msg, wParam, lParam);
+    }
+}
+
+void CChildView::OnCardClicked(CCard* card) {
+    // Only while the user is to move: a step started at any other time would read the game
+    // while another step changes it.
+    if (card && awaitingUser)
+        RunStep([this, card] { UserMove(card); });
+}
+
+bool CChildView::OnTimerMessage(std::uintptr_t id) {
+    switch (id) {
+    case kTurnTimer:
+        KillTimer(kTurnTimer);
+        if (stopRequested)
+            return false;
+        OnTurnTimer();
+        break;
+    case kNextGameTimer:
+        if (IsIdle()) {
+            KillTimer(kNextGameTimer);
+            DropPendingTurn();
+            Release();
+            RunStep([this] { StartGame(); });
+        }
+        break;
+    case kNewPartyTimer:
+        if (IsIdle()) {
+            KillTimer(kNewPartyTimer);
+            DropPendingTurn();
+            Release();
+            ResetParty();
+            RunStep([this] { StartGame(); });
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CChildView::DropPendingTurn() {
+    // The last step of the game that was stopped may have armed its turn after the stop: that
+    // turn belongs to the old game and must not run beside the new one's start.
+    KillTimer(kTurnTimer);
+}
+
+void CChildView::OnTurnTimer() {
+    TurnDecision();
+}
+
+void CChildView::ArmTurnTimer() {
+    // The tempo is read each time, so that a change takes effect at the next turn.
+    SetTimer(kTurnTimer, static_cast<unsigned>(std::max(table.rateGame.load(), 0)));
+}
+
+void CChildView::TurnDecision() {
+    const bool opening = rules.NextPlayer();
+    if (!opening && !rules.BuildPlayableCards(rules.currentPlayer)) {
+        RunStep([this] { RollPlayer(); });
+        return;
+    }
+    if (rules.currentPlayer == 1)
+        ShowYourTurn();
+    else
+        RunStep([this] { ComputerMove(); });
+}
+
+void CChildView::ShowYourTurn() {
+    table.messageLine.SetText(kYourTurn);
+    table.messageLine.ShowText(true);
+    awaitingUser = true;
+}
+
+bool CChildView::OnCommand(unsigned id) {
+    switch (id) {
+    case ID_NEW_PARTY:
+        OnNewParty();
+        return true;
+    case ID_NEXT_GAME:
+        if (IsCommandEnabled(id))
+            OnNextGame();
+        return true;
+    case ID_STATISTICS:
+        OnStatistics();
+        return true;
+    case ID_PLAYERS:
+        OnPlayers();
+        return true;
+    case ID_SETTINGS:
+        if (table.sheet)
+            table.sheet->ShowWindow(true);
+        return true;
+    case ID_HELP:
+    case ID_HELP_FINDER:
+        table.HelpApp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CChildView::IsCommandEnabled(unsigned id) const {
+    return id != ID_NEXT_GAME || nextGameEnabled == 1;
+}
+
+void CChildView::OnNewParty() {
+    if (partyEnded == 1) {
+        partyEnded = 0;
+        ResetParty();
+        RunStep([this] { StartGame(); });
+        return;
+    }
+    if (table.MessageWnd(kNewPartyQuestion, static_cast<int>(CMessageBox::kYesNo)) !=
+        CMessageBox::kFirst)
+        return;
+    StopProcesses();
+    SetTimer(kNewPartyTimer, 0);
+}
+
+void CChildView::OnNextGame() {
+    nextGameEnabled = 0;
+    CommandsChanged();
+    if (!IsIdle()) {
+        StopProcesses();
+        SetTimer(kNextGameTimer, 0);
+        return;
+    }
+    RunStep([this] { StartGame(); });
+}
+
+void CChildView::OnStatistics() {
+    // While a step runs the players' records are its own; the window shows what the last step
+    // wrote into it.
+    if (IsIdle())
+        statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
+    statistics.Show(true);
+}
+
+void CChildView::OnPlayers() {
+    table.SetPlayersName();
+    // Whatever way the dialog was closed.
+    table.Player(2).SetName(table.nameDlg.leftName);
+    table.Player(3).SetName(table.nameDlg.topName);
+    table.Player(4).SetName(table.nameDlg.rightName);
+}
+
+void CChildView::CommandsChanged() {
+    if (platform::Wnd* frame = GetParent())
+        frame->PostMessage(platform::WM_IDLEUPDATECMDUI);
+}
+
+void CChildView::SetTitle(const std::string& title) {
+    if (platform::Wnd* frame = GetParent())
+        frame->SetWindowText(title);
+}
+
+bool CChildView::OnEraseBkgnd(platform::DC& dc) {
+    table.SetDC(dc);
+    table.messageLine.Draw(dc);
+    return true;
+}
+
+void CChildView::OnSize(int cx, int cy) {
+    table.OnSize(cx, cy);
+    const int h = table.messageLine.GetTextRect().Height();
+    table.messageLine.SetPos(cx / 2, cy / 2 - h / 2 - 4, 1);
+    for (int seat = 1; seat <= table.numberPlayers; ++seat)
+        table.RightPlayerCards(seat);
+    table.OnSize(cx, cy);
+    statistics.SetWndPos(cx / 2, cy / 2, true);
+}
+
+void CChildView::OnKeyDown(unsigned virtualKey) {
+    switch (virtualKey) {
+    case platform::VK_F1:
+        table.HelpApp();
+        break;
+    case platform::VK_F2:
+        OnNewParty();
+        break;
+    case platform::VK_F3:
+        OnStatistics();
+        break;
+    default:
+        break;
+    }
+}
+
+void CChildView::OnContextMenu(platform::Point screen) {
+    const std::vector<platform::MenuItem> items = {
+        {ID_NEXT_GAME, "Игра далее", IsCommandEnabled(ID_NEXT_GAME)},
+        {ID_NEW_PARTY, "Новая партия", true},
+        {0, "", true},
+        {ID_PLAYERS, "Игроки", true},
+        {ID_SETTINGS, "Настройки", true},
+        {ID_STATISTICS, "Статистика", true},
+        {ID_HELP_FINDER, "Справка", true},
+    };
+    if (const unsigned id = platform::TrackPopupMenu(items, screen, this))
+        OnCommand(id);
+}

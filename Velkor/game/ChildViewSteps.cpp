@@ -1,0 +1,196 @@
+// The game steps: each runs on a worker thread of its own and animates on it; the turn timer
+// or the next step it starts takes the game on.
+#include "Velkor/game/ChildView.h"
+#include "Velkor/game/ComputerPlayer.h"
+#include "tarvel/dialogs/Utilities.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kShakePx = 30;
+// The statistics come up this long after the last payout of a party.
+constexpr std::chrono::milliseconds kPartyOverPause{500};
+
+// The way a seat's cards jump when it rolls: towards the middle of the table.
+platform::Point ShakeOffset(int seat) {
+    switch (seat) {
+    case 1:
+        return {0, -kShakePx};
+    case 2:
+        return {kShakePx, 0};
+    case 3:
+        return {0, kShakePx};
+    default:
+        return {-kShakePx, 0};
+    }
+}
+
+void Jump(CCard& card, platform::Point offset) {
+    const platform::Point home = card.GetCardPos();
+    card.CardMove(home.x + offset.x, home.y + offset.y, true);
+    card.CardMoveSound(home.x, home.y, CCard::kSoundReturned);
+}
+
+} // namespace
+
+void CChildView::ResetParty() {
+    rules.gameNumber = 0;
+    for (int seat = 1; seat <= table.numberPlayers; ++seat) {
+        CPlayer& player = table.Player(seat);
+        player.SetMoney(table.amountMoney);
+        player.SetNumberRoll(0);
+        player.SetNumberVictory(0);
+    }
+    table.bank.SetMoney(0);
+    if (rules.currentPlayer == 0)
+        rules.currentPlayer = 2;
+}
+
+void CChildView::PayStakeToBank(int seat) {
+    int bank = table.bank.GetMoney();
+    rules.PayStake(seat, bank);
+    table.AnimMoneyToBank(seat);
+    table.bank.SetMoney(bank);
+}
+
+void CChildView::StartGame() {
+    awaitingUser = false;
+    table.messageLine.ShowText(false);
+    ++rules.gameNumber;
+    SetTitle(std::string(kTitle) + " - Игра №" + IntToStr(rules.gameNumber));
+    for (int seat = 1; seat <= table.numberPlayers; ++seat)
+        PayStakeToBank(seat);
+    DealCards();
+}
+
+void CChildView::DealCards() {
+    do {
+        table.pack.ShufflePack();
+        table.pack.CardsToPack();
+        table.DoDistr(rules.currentPlayer);
+    } while (table.Check4Nine4Tuz());
+    if (table.difficultGame)
+        ComputerPlayer::ComputeWeights(table);
+    ArmTurnTimer();
+}
+
+bool CChildView::LayCardOnTable(CCard& card) {
+    const bool last = rules.LayCard(card);
+    card.BringToTop();
+    const platform::Point slot = table.GetTableCardsPos(card.suit, card.rank);
+    card.CardMoveSound(slot.x, slot.y, CCard::kSoundLaid);
+    const platform::Size size = table.GetTableCardSize();
+    card.SetSize(size);
+    card.CardOpen(true, size.cx, size.cy);
+    card.SendToBottom();
+    return last;
+}
+
+void CChildView::UserMove(CCard* card) {
+    if (userMoveGuard.test_and_set())
+        return;
+    struct ClearGuard {
+        ~ClearGuard() { userMoveGuard.clear(); }
+    } clearGuard;
+    switch (rules.CheckUserChoice(card)) {
+    case CGameRules::Choice::Refused:
+        table.messageLine.SetTempText(CGameRules::kRefusedText);
+        table.messageLine.ShowText(true);
+        return;
+    case CGameRules::Choice::Ignored:
+        return;
+    case CGameRules::Choice::Accepted:
+        break;
+    }
+    awaitingUser = false;
+    table.messageLine.ShowText(false);
+    if (LayCardOnTable(*card)) {
+        RunStep([this] { EndGame(); });
+        return;
+    }
+    rules.playableCards.clear();
+    table.RightPlayerCards(1);
+    ArmTurnTimer();
+}
+
+void CChildView::ComputerMove() {
+    const int seat = rules.currentPlayer;
+    const PlayableCard entry = ComputerPlayer::ChooseCard(rules.playableCards, table.difficultGame);
+    CCard* card = ComputerPlayer::FindHandCard(table, seat, entry);
+    // The list is built from the hand, so the card is always there; the game goes on if not.
+    const bool last = card && LayCardOnTable(*card);
+    table.RightPlayerCards(seat);
+    if (last) {
+        RunStep([this] { EndGame(); });
+        return;
+    }
+    rules.playableCards.clear();
+    ArmTurnTimer();
+}
+
+void CChildView::ShakeHand(int seat) {
+    const platform::Point offset = ShakeOffset(seat);
+    std::vector<CCard*> hand;
+    for (int k = table.pack.GetNumberCardsInPack() - 1; k >= 0; --k) {
+        CCard* card = table.pack.GetCard(k);
+        if (card && card->state == CCard::kInHand && card->owner == seat)
+            hand.push_back(card);
+    }
+    // The user's cards jump from left to right.
+    if (seat == 1)
+        std::stable_sort(hand.begin(), hand.end(), [](const CCard* a, const CCard* b) {
+            return a->GetCardPos().x < b->GetCardPos().x;
+        });
+    for (CCard* card : hand)
+        Jump(*card, offset);
+}
+
+void CChildView::RollPlayer() {
+    const int seat = rules.currentPlayer;
+    ShakeHand(seat);
+    int bank = table.bank.GetMoney();
+    if (rules.Roll(seat, bank)) {
+        table.AnimMoneyToBank(seat);
+        table.bank.SetMoney(bank);
+    }
+    statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
+    ArmTurnTimer();
+}
+
+void CChildView::PayOut(int winner) {
+    for (int n = table.bank.GetMoney() / CGameRules::kStake; n > 0; --n) {
+        int bank = table.bank.GetMoney();
+        table.bank.SetMoney(bank - CGameRules::kStake);
+        table.AnimMoneyToPlayer(winner);
+        rules.PayOutStep(winner, bank);
+    }
+}
+
+void CChildView::EndGame() {
+    const int winner = rules.currentPlayer;
+    const bool over = rules.IsPartyOver(table.bank.GetMoney());
+    CPlayer& player = table.Player(winner);
+    if (!over) {
+        nextGameEnabled = 1;
+        CommandsChanged();
+        table.messageLine.SetText("Выиграл игрок " + player.GetName() + "!");
+        table.messageLine.ShowText(true);
+    }
+    player.SetNumberVictory(player.GetNumberVictory() + 1);
+    PayOut(winner);
+    if (over) {
+        table.messageLine.SetText("Партия закончена!!!");
+        table.messageLine.ShowText(true);
+        if (!stopRequested)
+            std::this_thread::sleep_for(kPartyOverPause);
+    }
+    statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
+    if (over) {
+        statistics.Show(true);
+        partyEnded = 1;
+    }
+}

@@ -1,0 +1,20 @@
+// Velkor: the user against three computer players.
+#include "Velkor/shell/Application.h"
+#include "Velkor/shell/MainFrame.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/qt/Display.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    velkor::SetUpApplication();
+    platform::MessageLoop loop;
+    platform::qt::Display display(loop);
+    CMainFrame frame;
+    if (!frame.Create())
+        return 1;
+    frame.onDestroyed = [] { QCoreApplication::quit(); };
+    frame.ShowWindow(true);
+    return QApplication::exec();
+}

@@ -1,0 +1,240 @@
+// The program's main window: first start, the toolbar, keys and context menu, the placement
+// kept between runs, and the close that waits for the game.
+#include "Velkor/shell/MainFrame.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/qt/Display.h"
+#include "tarvel/dialogs/Registry.h"
+#include "tests/qt/BoxAnswerer.h"
+#include "tests/velkor/ViewTesting.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::optional<std::uint32_t> Stored(const char* name) {
+    const auto key = platform::RegistryKey::Open(CChildView::kRegistryKey);
+    std::uint32_t value = 0;
+    if (!key || platform::FAILED(Util_ReadIntRegKey(key.get(), name, &value, 0)))
+        return std::nullopt;
+    return value;
+}
+
+void ForgetSettings() {
+    const auto key = platform::RegistryKey::Open(CChildView::kRegistryKey);
+    for (const char* name : {"Left", "Top", "Width", "Height", "ShowMode", "RateGame",
+                             "DifficultGame", "AnimationCards"})
+        Util_DeleteRegValue(key.get(), name);
+}
+
+class MainFrameQtTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForgetSettings();
+        Open();
+    }
+    void TearDown() override { CDecoration::helpFileName = "Velkor.html"; }
+
+    void Open() {
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(frame->Create());
+        frame->onDestroyed = [this] { ++destroyedCalls; };
+        frame->ShowWindow(true);
+        loop.ProcessPending();
+        QTest::qWait(1);
+    }
+    QWidget* Widget(const platform::Wnd& wnd) { return display.WidgetOf(&wnd); }
+    CChildView& View() { return frame->view; }
+
+    bool WaitFor(const std::function<bool()>& done, int limitMs = 60000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < limitMs) {
+            if (CCard* card = PlayableUserCard(View()))
+                QTest::mouseClick(Widget(*card), Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::qWait(5);
+        }
+        return done();
+    }
+    void Key(Qt::Key key) { QTest::keyClick(Widget(View()), key); }
+    // A quick game: no tempo, cards without animation.
+    void Quick() {
+        View().table.OnPublicSetting(CPagePublicSetting::IDC_SLIDER_RATE, 0);
+        View().table.OnPublicSetting(CPagePublicSetting::IDC_CHECK_ANIM, 0);
+    }
+
+    platform::MessageLoop loop;
+    platform::qt::Display display{loop};
+    BoxAnswerer answerer;
+    std::unique_ptr<CMainFrame> frame;
+    int destroyedCalls = 0;
+};
+
+// With no settings stored the window has its smallest size at (100, 100), the computers
+// their names and the tempo its middle; the toolbar offers all but the next game.
+TEST_F(MainFrameQtTest, FirstStart) {
+    // The names are asked for until the user turns that off.
+    ASSERT_FALSE(answerer.titles.empty());
+    EXPECT_EQ(answerer.titles.front().toStdString(), "Смена имен игроков");
+    QWidget* w = Widget(*frame);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Карточная игра Крамеля");
+    EXPECT_EQ(w->geometry().topLeft(), QPoint(100, 100));
+    EXPECT_EQ(w->size(), w->minimumSize());
+    EXPECT_EQ(w->minimumWidth(), 636);
+    EXPECT_EQ(w->minimumHeight(), 487 + 19 + frame->toolBar.Height());
+    EXPECT_EQ(w->maximumSize(), QSize(1600, 1280));
+    EXPECT_EQ(View().table.Player(2).GetName(), "Евлампий");
+    EXPECT_EQ(View().table.Player(3).GetName(), "Кирилл");
+    EXPECT_EQ(View().table.Player(4).GetName(), "Кузьма");
+    EXPECT_EQ(View().table.rateGame, 750);
+    EXPECT_EQ(View().table.sheet->pagePublicSetting.GetSliderPos(), 750);
+    // The view fills the frame below the toolbar.
+    EXPECT_EQ(View().GetWindowRect(),
+              (platform::Rect{0, frame->toolBar.Height(), w->width(), w->height()}));
+
+    QToolBar* bar = frame->toolBar.Widget();
+    ASSERT_EQ(bar->actions().size(), 6);
+    const char* tips[] = {
+        "продолжение партии до окончания денег у одного из игроков",
+        "сброс всех данных игроков и начало новой партии", "изменение имен и количества игроков",
+        "вид стола и фона окна, общие настройки игры", "статистические данные результатов игры"};
+    for (int k = 0; k < 6; ++k) {
+        QAction* a = bar->actions()[k];
+        // The help button has no tooltip of its own: Qt shows its name.
+        EXPECT_EQ(a->toolTip().toStdString(), k < 5 ? tips[k] : "Справка");
+        EXPECT_EQ(a->icon().actualSize(QSize(85, 15)), QSize(85, 15));
+        EXPECT_EQ(a->isEnabled(), k != 0) << k;
+    }
+    QDir().mkpath(VELKOR_SCREENSHOT_DIR);
+    EXPECT_TRUE(w->grab().save(VELKOR_SCREENSHOT_DIR "/velkor-frame-start.png"));
+}
+
+// F2 starts a party and asks nothing the first time; the next-game button and menu item
+// are offered only after a game that did not end the party; the button starts game 2.
+TEST_F(MainFrameQtTest, KeysToolbarAndMenuFollowTheGame) {
+    Quick();
+    Key(Qt::Key_F2);
+    EXPECT_EQ(answerer.titles.size(), 1u) << "a new party asks nothing the first time";
+    ASSERT_TRUE(WaitFor([&] { return !View().IsIdle(); }));
+
+    // While the game runs the menu greys "Игра далее".
+    QStringList items;
+    bool nextGameGreyed = false;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions()) {
+                items << (a->isSeparator() ? "-" : a->text());
+                if (a->text() == "Игра далее")
+                    nextGameGreyed = !a->isEnabled();
+            }
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            Widget(View())->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(Widget(View()), &event);
+    EXPECT_EQ(items, (QStringList{"Игра далее", "Новая партия", "-", "Игроки", "Настройки",
+                                  "Статистика", "Справка"}));
+    EXPECT_TRUE(nextGameGreyed);
+
+    QAction* next = frame->toolBar.Action(CChildView::ID_NEXT_GAME);
+    ASSERT_TRUE(WaitFor([&] { return View().nextGameEnabled == 1 || View().partyEnded == 1; }));
+    ASSERT_EQ(View().partyEnded, 0);
+    ASSERT_TRUE(WaitFor([&] { return next->isEnabled(); }, 2000));
+    next->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !next->isEnabled(); }, 2000));
+    ASSERT_TRUE(WaitFor([&] {
+        return Widget(*frame)->windowTitle().toStdString() == "Карточная игра Крамеля - Игра №2";
+    }));
+
+    Key(Qt::Key_F3);
+    EXPECT_TRUE(Widget(View().statistics)->isVisible());
+    // F1 with no help document at hand says so.
+    CDecoration::helpFileName = "no-such-help.html";
+    Key(Qt::Key_F1);
+    ASSERT_FALSE(answerer.texts.empty());
+    EXPECT_EQ(answerer.texts.back().toStdString(), "Файл справки не найден!");
+}
+
+// Closing while a computer moves hides the window at once; it goes when the game has stopped,
+// and keeps its placement and settings for the next start.
+TEST_F(MainFrameQtTest, CloseDuringAMoveWaitsAndKeepsEverything) {
+    View().table.OnPublicSetting(CPagePublicSetting::IDC_SLIDER_RATE, 300);
+    View().table.sheet->pagePublicSetting.Click(CPagePublicSetting::IDC_CHECK_DIFFICULTGAME);
+    ASSERT_TRUE(View().table.difficultGame);
+    frame->MoveWindow({150, 120, 150 + 700, 120 + 600});
+    View().OnCommand(CChildView::ID_NEW_PARTY);
+    // The user lays a card; the move of seat 2 follows after the tempo.
+    ASSERT_TRUE(WaitFor([&] { return View().awaitingUser && View().IsIdle(); }));
+    ASSERT_TRUE(WaitFor([&] { return !View().awaitingUser && View().IsIdle(); }));
+    ASSERT_TRUE(WaitFor([&] { return !View().IsIdle(); }));
+
+    Widget(*frame)->close();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_FALSE(Widget(*frame)->isVisible());
+    EXPECT_EQ(destroyedCalls, 0);
+    ASSERT_TRUE(WaitFor([&] { return destroyedCalls == 1; }, 20000));
+    EXPECT_TRUE(View().IsIdle());
+    EXPECT_EQ(Stored("Left"), 150u);
+    EXPECT_EQ(Stored("Top"), 120u);
+    EXPECT_EQ(Stored("Width"), 850u);
+    EXPECT_EQ(Stored("Height"), 720u);
+    EXPECT_EQ(Stored("ShowMode"), 1u);
+    EXPECT_EQ(Stored("RateGame"), 300u);
+
+    frame.reset();
+    // The stop of the close is process-wide, and this process goes on.
+    CCard::staticStopProcess = false;
+    CMoney::staticStopProcess = false;
+    CFinance::staticStopProcess = false;
+    Open();
+    EXPECT_EQ(Widget(*frame)->geometry(), QRect(150, 120, 700, 600));
+    EXPECT_TRUE(View().table.difficultGame);
+    EXPECT_TRUE(View().table.sheet->pagePublicSetting.IsChecked(
+        CPagePublicSetting::IDC_CHECK_DIFFICULTGAME));
+    EXPECT_EQ(View().table.sheet->pagePublicSetting.GetSliderPos(), 1200);
+}
+
+// A game that never becomes idle does not keep the program: after 100 ticks the frame goes
+// without saving its placement.
+TEST_F(MainFrameQtTest, ForcedCloseAfterAHundredTicksSavesNoPlacement) {
+    ++CCard::staticCountProcess; // an animation that never ends
+    Widget(*frame)->close();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    QTest::qWait(2000);
+    EXPECT_EQ(destroyedCalls, 0) << "gone before its ticks were up";
+    const bool gone = WaitFor([&] { return destroyedCalls == 1; }, 20000);
+    --CCard::staticCountProcess;
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(Stored("Left").has_value());
+    EXPECT_FALSE(Stored("ShowMode").has_value());
+    EXPECT_EQ(Stored("RateGame"), 750u) << "the view's settings are saved all the same";
+}
+
+// A maximised window keeps its normal rectangle and a show state that the next start ignores.
+TEST_F(MainFrameQtTest, MaximisedCloseKeepsTheNormalRectangle) {
+    const QRect normal = Widget(*frame)->geometry();
+    Widget(*frame)->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return Widget(*frame)->isMaximized(); }, 2000));
+    Widget(*frame)->close();
+    ASSERT_TRUE(WaitFor([&] { return destroyedCalls == 1; }, 5000));
+    EXPECT_EQ(Stored("ShowMode"), 3u);
+    EXPECT_EQ(Stored("Left"), static_cast<std::uint32_t>(normal.left()));
+    EXPECT_EQ(Stored("Width"), static_cast<std::uint32_t>(normal.left() + normal.width()));
+    frame.reset();
+    Open();
+    EXPECT_FALSE(Widget(*frame)->isMaximized());
+    EXPECT_EQ(Widget(*frame)->geometry(), normal);
+}
+
+} // namespace
