@@ -135,6 +135,7 @@ TEST_P(WholePartyTest, RunsToTheEndOfTheParty) {
     EXPECT_EQ(frame.GetWindowText(),
               "Карточная игра Крамеля - Игра №" + std::to_string(view.rules.gameNumber));
     // The user rolled by himself: nothing asked him to move.
+    EXPECT_GT(view.userRolls, 0);
     EXPECT_EQ(view.userRollsWithText, 0);
     EXPECT_GT(view.ignoredClicks, 0);
     Settle();
