@@ -138,6 +138,10 @@ TEST_F(ViewQtTest, NewPartyDuringAPartyAsksFirst) {
     ASSERT_TRUE(Play([this] { return view.ledger.checks >= 14; }));
     EXPECT_EQ(view.ledger.failure, "");
 
+    // Asked while a step runs, whose end arms a turn after the stop: that turn is the old
+    // party's and must not run beside the new party's start.
+    Set(CPagePublicSetting::IDC_SLIDER_RATE, 200);
+    ASSERT_TRUE(Play([this] { return !view.IsIdle(); }));
     answerer.answer = "Да";
     view.OnCommand(CChildView::ID_NEW_PARTY);
     EXPECT_TRUE(view.stopRequested);
