@@ -124,6 +124,7 @@ bool CChildView::IsIdle() const {
 }
 
 void CChildView::StopProcesses() {
+    awaitingUser = false;
     stopRequested = true;
     CCard::staticStopProcess = true;
     CMoney::staticStopProcess = true;
@@ -187,7 +188,7 @@ bool CChildView::OnTimerMessage(std::uintptr_t id) {
             KillTimer(kNextGameTimer);
             DropPendingTurn();
             Release();
-            RunStep([this] { StartGame(); });
+            StartNextGame();
         }
         break;
     case kNewPartyTimer:
@@ -196,13 +197,19 @@ bool CChildView::OnTimerMessage(std::uintptr_t id) {
             DropPendingTurn();
             Release();
             ResetParty();
-            RunStep([this] { StartGame(); });
+            StartNextGame();
         }
         break;
     default:
         break;
     }
     return true;
+}
+
+void CChildView::StartNextGame() {
+    // No click may start a move of the game that ends here beside the new one's start.
+    awaitingUser = false;
+    RunStep([this] { StartGame(); });
 }
 
 void CChildView::DropPendingTurn() {
@@ -274,7 +281,7 @@ void CChildView::OnNewParty() {
     if (partyEnded == 1) {
         partyEnded = 0;
         ResetParty();
-        RunStep([this] { StartGame(); });
+        StartNextGame();
         return;
     }
     if (table.MessageWnd(kNewPartyQuestion, static_cast<int>(CMessageBox::kYesNo)) !=
@@ -292,7 +299,7 @@ void CChildView::OnNextGame() {
         SetTimer(kNextGameTimer, 0);
         return;
     }
-    RunStep([this] { StartGame(); });
+    StartNextGame();
 }
 
 void CChildView::OnStatistics() {

@@ -97,6 +97,7 @@ private:
     bool OnTimerMessage(std::uintptr_t id);
     void ArmTurnTimer();
     void DropPendingTurn();
+    void StartNextGame();
     void OnNewParty();
     void OnNextGame();
     void OnStatistics();

@@ -58,7 +58,6 @@ void CChildView::PayStakeToBank(int seat) {
 }
 
 void CChildView::StartGame() {
-    awaitingUser = false;
     table.messageLine.ShowText(false);
     ++rules.gameNumber;
     SetTitle(std::string(kTitle) + " - Игра №" + IntToStr(rules.gameNumber));
