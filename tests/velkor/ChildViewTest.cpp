@@ -1,155 +1,16 @@
-// The game view as a model: whole parties played through its messages, commands and timers,
-// with the message loop driven by the test and the steps on their own threads. The user's
-// clicks are the card windows' own click messages; the message window answers as a user who
-// closes it ("Нет" to the new-party question).
-#include "platform/core/MessageLoop.h"
+// The game view as a model: its commands, the user's refused card, the payout cut short, the
+// new-party question and the settings.
 #include "tarvel/dialogs/Registry.h"
-#include "tests/velkor/ViewTesting.h"
+#include "tests/velkor/ChildViewFixture.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 
 using namespace std::chrono_literals;
 using platform::WM_PUBLIC_SETTING;
 
 namespace {
-
-// The settings files of the build with a display go to a folder of this process.
-const std::filesystem::path kConfig = [] {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("velkor-view-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    return dir;
-}();
-
-struct RemoveConfig {
-    ~RemoveConfig() {
-        std::error_code ignored;
-        std::filesystem::remove_all(kConfig, ignored);
-    }
-} removeConfig;
-
-class ChildViewTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(frame.CreateWnd(nullptr, {0, 0, 800, 650}));
-        ASSERT_TRUE(view.Create(&frame, {0, 0, 800, 600}));
-        view.OnSize(800, 600);
-    }
-    void TearDown() override { view.Shutdown(); }
-    // Nothing runs any more: the steps are joined and the bank's blink is over.
-    void Settle() {
-        view.Shutdown();
-        for (int slice = 0; slice < 1000 && !view.IsIdle(); ++slice)
-            loop.RunUntil([this] { return view.IsIdle(); }, 5ms);
-        view.recorder = nullptr;
-    }
-
-    void Set(int control, int value) {
-        view.SendMessage(WM_PUBLIC_SETTING, static_cast<platform::WPARAM>(control), value);
-    }
-
-    // Runs the loop, playing the user's first playable card whenever he is to move, until
-    // done() holds; false when it did not within the time.
-    bool Play(const std::function<bool()>& done, std::chrono::seconds limit = 240s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done())
-                return true;
-            if (CCard* card = PlayableUserCard(view))
-                card->OnLButtonDown(platform::MK_LBUTTON, {5, 5});
-            loop.RunUntil(done, 20ms);
-        }
-        return done();
-    }
-
-    bool PartyOver() { return view.partyEnded == 1 && view.IsIdle(); }
-
-    // Plays the party to its end, going on to every next game.
-    bool PlayParty() {
-        return Play([this] {
-            if (view.nextGameEnabled == 1 && view.IsIdle())
-                view.OnCommand(CChildView::ID_NEXT_GAME);
-            return PartyOver();
-        });
-    }
-
-    void StartParty(int capital) {
-        view.ledger.StartParty(4, capital);
-        view.OnCommand(CChildView::ID_NEW_PARTY);
-    }
-
-    platform::MessageLoop loop;
-    platform::Wnd frame;
-    ObservedView view;
-};
-
-struct PartyCase {
-    bool difficult;
-    bool animated;
-    int capitalControl;
-    int capital;
-};
-
-void PrintTo(const PartyCase& c, std::ostream* os) {
-    *os << (c.difficult ? "difficult" : "easy") << (c.animated ? ", animated" : ", still") << ", "
-        << c.capital;
-}
-
-class WholePartyTest : public ChildViewTest, public ::testing::WithParamInterface<PartyCase> {};
-
-// A party runs from the first stake to "Партия закончена!!!" with the statistics shown, money
-// moving only as the rules say, computers and the user moving back to back at tempo 0.
-TEST_P(WholePartyTest, RunsToTheEndOfTheParty) {
-    const PartyCase c = GetParam();
-    MoveRecorder recorder;
-    view.recorder = &recorder;
-    Set(CPagePublicSetting::IDC_CHECK_DIFFICULTGAME, c.difficult);
-    Set(CPagePublicSetting::IDC_CHECK_ANIM, c.animated);
-    Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
-    Set(c.capitalControl, 1);
-    ASSERT_EQ(view.table.amountMoney, c.capital);
-    ASSERT_EQ(view.table.rateGame, 0);
-    StartParty(c.capital);
-    ASSERT_TRUE(PlayParty());
-    view.ledger.Check(view);
-
-    EXPECT_EQ(view.ledger.failure, "");
-    EXPECT_EQ(view.shakeFailure, "");
-    EXPECT_EQ(view.clickFailure, "");
-    EXPECT_GT(view.ledger.checks, 4 * view.rules.gameNumber);
-    EXPECT_EQ(view.table.messageLine.GetText(), "Партия закончена!!!");
-    EXPECT_TRUE(view.statistics.IsWindowVisible());
-    EXPECT_EQ(view.statistics.GetGamesTotal(), view.rules.gameNumber);
-    EXPECT_EQ(view.nextGameEnabled, 0);
-    bool someoneOut = false;
-    for (int seat = 1; seat <= 4; ++seat)
-        someoneOut = someoneOut || view.table.Player(seat).GetMoney() <= 0;
-    EXPECT_TRUE(someoneOut);
-    EXPECT_EQ(frame.GetWindowText(),
-              "Карточная игра Крамеля - Игра №" + std::to_string(view.rules.gameNumber));
-    // The user rolled by himself: nothing asked him to move.
-    EXPECT_GT(view.userRolls, 0);
-    EXPECT_EQ(view.userRollsWithText, 0);
-    EXPECT_GT(view.ignoredClicks, 0);
-    Settle();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BothModes, WholePartyTest,
-    ::testing::Values(PartyCase{false, false, CPagePublicSetting::IDC_RADIO_MONEY100, 100},
-                      PartyCase{true, false, CPagePublicSetting::IDC_RADIO_MONEY100, 100},
-                      PartyCase{true, true, CPagePublicSetting::IDC_RADIO_MONEY100, 100}),
-    [](const ::testing::TestParamInfo<PartyCase>& info) {
-        return std::string(info.param.difficult ? "Difficult" : "Easy") +
-               (info.param.animated ? "Animated" : "Still") + std::to_string(info.param.capital);
-    });
 
 // Across games the title counts them, and the rolls of every seat shake its hand.
 TEST_F(ChildViewTest, TitleCountsTheGamesAndRollsShakeTheHands) {
@@ -162,7 +23,8 @@ TEST_F(ChildViewTest, TitleCountsTheGamesAndRollsShakeTheHands) {
     ASSERT_TRUE(Play([this] {
         if (view.nextGameEnabled == 1 && view.IsIdle())
             view.OnCommand(CChildView::ID_NEXT_GAME);
-        return view.titles.count(3) == 1 || PartyOver();
+        // Games can go by without a roll: play on until one has been seen too.
+        return (view.titles.count(3) == 1 && view.shakesChecked > 0) || PartyOver();
     }));
     ASSERT_EQ(view.titles.count(3), 1u) << "the party ended before its third game";
     EXPECT_EQ(view.titles[3], "Карточная игра Крамеля - Игра №3");
