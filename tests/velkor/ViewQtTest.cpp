@@ -131,6 +131,7 @@ TEST_F(ViewQtTest, NewPartyDuringAPartyAsksFirst) {
 
     answerer.answer = "Нет";
     view.OnCommand(CChildView::ID_NEW_PARTY);
+    answerer.answer = "ОК"; // for a deal that must be repeated
     ASSERT_FALSE(answerer.texts.empty());
     EXPECT_EQ(answerer.texts.back().toStdString(),
               "Начать новую партию?\nДанная партия будет прервана!");
@@ -144,6 +145,7 @@ TEST_F(ViewQtTest, NewPartyDuringAPartyAsksFirst) {
     ASSERT_TRUE(Play([this] { return !view.IsIdle(); }));
     answerer.answer = "Да";
     view.OnCommand(CChildView::ID_NEW_PARTY);
+    answerer.answer = "ОК";
     EXPECT_TRUE(view.stopRequested);
     // The turn tick still armed is swallowed, so the next check is the new party's.
     view.ledger.StartParty(4, 300);
