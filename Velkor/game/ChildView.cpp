@@ -38,10 +38,9 @@ std::unique_ptr<platform::RegistryKey> OpenKey() {
 
 } // namespace
 
+// The window's timers go with it.
 CChildView::~CChildView() {
     Shutdown();
-    if (IsWindow())
-        KillTimer(kTurnTimer);
 }
 
 void CChildView::Shutdown() {

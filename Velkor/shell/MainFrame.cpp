@@ -36,10 +36,9 @@ void WriteEdge(platform::HKEY key, const char* name, int value) {
 
 } // namespace
 
+// No step may outlive the view; the close timer goes with the window.
 CMainFrame::~CMainFrame() {
     view.Shutdown();
-    if (IsWindow())
-        KillTimer(kCloseTimer);
 }
 
 bool CMainFrame::Create() {
