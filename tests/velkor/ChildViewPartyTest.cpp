@@ -52,10 +52,19 @@ TEST_P(WholePartyTest, RunsToTheEndOfTheParty) {
     EXPECT_TRUE(someoneOut);
     EXPECT_EQ(frame.GetWindowText(),
               "Карточная игра Крамеля - Игра №" + std::to_string(view.rules.gameNumber));
+    EXPECT_GT(view.ignoredClicks, 0);
+    // A party can end without the user ever being stuck: play more until he has rolled.
+    for (int party = 0; party < 4 && view.userRolls == 0; ++party) {
+        StartParty(c.capital);
+        ASSERT_TRUE(Play([this] {
+            if (view.nextGameEnabled == 1 && view.IsIdle())
+                view.OnCommand(CChildView::ID_NEXT_GAME);
+            return view.userRolls > 0 || PartyOver();
+        }));
+    }
     // The user rolled by himself: nothing asked him to move.
     EXPECT_GT(view.userRolls, 0) << view.ledger.rollsSeen << " rolls seen";
     EXPECT_EQ(view.userRollsWithText, 0);
-    EXPECT_GT(view.ignoredClicks, 0);
     Settle();
 }
 
