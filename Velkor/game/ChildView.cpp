@@ -29,8 +29,8 @@ constexpr const char* kComputerNameValues[] = {"NameComp1", "NameComp2", "NameCo
 // The pack waits above the table, out of sight.
 constexpr int kPackX = 5;
 constexpr int kPackY = -100;
-// How long a view that goes away waits for its steps to see the stop.
-constexpr std::chrono::seconds kStepsEndWait{10};
+// How often a view that goes away ends the boxes its stopped steps open.
+constexpr std::chrono::milliseconds kBoxEndSlice{20};
 
 std::unique_ptr<platform::RegistryKey> OpenKey() {
     return platform::RegistryKey::Open(CChildView::kRegistryKey);
@@ -46,9 +46,11 @@ CChildView::~CChildView() {
 void CChildView::Shutdown() {
     StopProcesses();
     table.EndMessageWnd();
-    // A step may wait for this thread (a message box it asked for): keep answering.
+    // A step may wait for this thread: keep running its loop, and end every box a stopped step
+    // still asks for, since nobody is there to answer it and the join would wait for ever.
     if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
-        loop->RunUntil([this] { return steps.AllEnded(); }, kStepsEndWait);
+        while (!loop->RunUntil([this] { return steps.AllEnded(); }, kBoxEndSlice))
+            table.EndMessageWnd();
     steps.JoinAll();
 }
 

@@ -87,11 +87,11 @@ public:
 protected:
     // The turn timer's expiry; virtual so that a test can look at the table between steps.
     virtual void OnTurnTimer();
-
-private:
     // Counted in busySteps from this call on, so that the view is never seen idle between a
     // move and the end of the game it starts.
     void RunStep(std::function<void()> step);
+
+private:
     void OnCardClicked(CCard* card);
     // False for a turn tick that is swallowed by a stop.
     bool OnTimerMessage(std::uintptr_t id);

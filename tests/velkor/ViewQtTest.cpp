@@ -161,4 +161,14 @@ TEST_F(ViewQtTest, NewPartyDuringAPartyAsksFirst) {
     EXPECT_EQ(view.ledger.failure, "");
 }
 
+// A box that a step asks for after the stop, while the view goes, has nobody to answer it:
+// the view ends it instead of waiting for the step for ever.
+TEST_F(ViewQtTest, GoingViewEndsABoxAskedForAfterTheStop) {
+    answerer.on = false;
+    view.AskOnceStopped();
+    view.Shutdown();
+    EXPECT_EQ(view.lateBoxAnswer, CMessageBox::kEnded);
+    EXPECT_TRUE(view.IsIdle());
+}
+
 } // namespace

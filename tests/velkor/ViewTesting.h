@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -169,6 +172,19 @@ public:
         int wins;
     };
     std::vector<Tick> ticks;
+    // The answer of the box asked for by AskOnceStopped, when given.
+    std::atomic<int> lateBoxAnswer{-1};
+
+    // A step that asks for a box once the view is stopping, as a deal that finds four nines
+    // just then does.
+    void AskOnceStopped() {
+        RunStep([this] {
+            while (!stopRequested)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            lateBoxAnswer =
+                table.MessageWnd("Сдать карты заново!", static_cast<int>(CMessageBox::kOneButton));
+        });
+    }
 
 protected:
     void OnTurnTimer() override {
