@@ -65,6 +65,7 @@ TEST_P(WholePartyTest, RunsToTheEndOfTheParty) {
     // The user rolled by himself: nothing asked him to move.
     EXPECT_GT(view.userRolls, 0) << view.ledger.rollsSeen << " rolls seen";
     EXPECT_EQ(view.userRollsWithText, 0);
+    EXPECT_EQ(view.ledger.failure, "") << "in a further party";
     Settle();
 }
 
