@@ -1,9 +1,15 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 // The pacing of the table in one place: how many steps every animation takes and how long
 // each step waits. Animations block the thread that runs them for these waits.
+//
+// Every wait goes through Wait() or TimerMs(), so that the pace can be set in one place: the
+// programs keep the pace of 1 (the times below); a test sets a smaller one, down to 0 (no
+// wait at all), and sees the same flow in a fraction of the time. A test that needs an
+// animation to be still running at some moment holds it with a wait hook.
 namespace timing {
 
 using std::chrono::milliseconds;
@@ -33,5 +39,25 @@ constexpr milliseconds kCoinFrameShown{20};
 
 // The bank glitters this long when money goes in or out.
 constexpr milliseconds kBankBlinkShown{150};
+
+// The statistics come up this long after the last payout of a party.
+constexpr milliseconds kPartyOverPause{500};
+
+// A closing program looks this often whether its animations have stopped.
+constexpr milliseconds kCloseTick{100};
+
+// The pace: 1 by default, 0 for no waits; negative values are taken as 0.
+void SetPace(double pace);
+double Pace();
+
+// Called with the unpaced duration before every wait, on the waiting thread; a test blocks
+// in it to hold an animation where it is. An empty hook removes it.
+using WaitHook = std::function<void(milliseconds)>;
+void SetWaitHook(WaitHook hook);
+
+// Blocks the calling thread for d at the current pace.
+void Wait(milliseconds d);
+// A window timer's period for d at the current pace, in whole milliseconds (0 at pace 0).
+unsigned TimerMs(milliseconds d);
 
 } // namespace timing

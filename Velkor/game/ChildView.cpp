@@ -8,8 +8,10 @@
 #include "tarvel/dialogs/Utilities.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using platform::LPARAM;
@@ -144,6 +146,7 @@ void CChildView::RunStep(std::function<void()> step) {
     const bool started = steps.Start([this, step = std::move(step)] {
         step();
         --busySteps;
+        PostMessage(WM_STEP_ENDED);
     });
     // Without a thread the step does not run and the game waits.
     if (!started)
@@ -157,8 +160,11 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnCardClicked(clickedCard);
         return 0;
     case platform::WM_PUBLIC_SETTING:
-        return table.OnPublicSetting(static_cast<unsigned>(wParam),
-                                     static_cast<std::int32_t>(lParam));
+        OnPublicSetting(static_cast<unsigned>(wParam), static_cast<std::int32_t>(lParam));
+        return 0;
+    case WM_STEP_ENDED:
+        OnStepEnded();
+        return 0;
     case platform::WM_TIMER:
         if (!OnTimerMessage(static_cast<std::uintptr_t>(wParam)))
             return 0;
@@ -166,6 +172,36 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return Wnd::WindowProc(msg, wParam, lParam);
     default:
         return Wnd::WindowProc(msg, wParam, lParam);
+    }
+}
+
+void CChildView::WhenTableFree(std::function<void()> work) {
+    if (busySteps == 0 && tableWork.empty()) {
+        work();
+        return;
+    }
+    tableWork.push_back(std::move(work));
+}
+
+void CChildView::OnStepEnded() {
+    // A step that started another has not given the table back yet.
+    while (busySteps == 0 && !tableWork.empty()) {
+        std::function<void()> work = std::move(tableWork.front());
+        tableWork.erase(tableWork.begin());
+        work();
+    }
+}
+
+void CChildView::OnPublicSetting(unsigned id, std::int32_t value) {
+    switch (id) {
+    case CPageView::IDC_LIST_SHIRTS:
+    case CPagePublicSetting::IDC_CHECK_ANIM:
+    case CPagePublicSetting::IDC_CHECK_OPENCARDS:
+        // These go through every card of the pack, whose order a step may be shuffling.
+        WhenTableFree([this, id, value] { table.OnPublicSetting(id, value); });
+        return;
+    default:
+        table.OnPublicSetting(id, value);
     }
 }
 
@@ -312,11 +348,13 @@ void CChildView::OnStatistics() {
 }
 
 void CChildView::OnPlayers() {
-    table.SetPlayersName();
-    // Whatever way the dialog was closed.
-    table.Player(2).SetName(table.nameDlg.leftName);
-    table.Player(3).SetName(table.nameDlg.topName);
-    table.Player(4).SetName(table.nameDlg.rightName);
+    // Whatever way the dialog was closed, the seats take its names; a step may be reading them.
+    const std::array<std::string, 4> names = {table.AskPlayersName(), table.nameDlg.leftName,
+                                              table.nameDlg.topName, table.nameDlg.rightName};
+    WhenTableFree([this, names] {
+        for (int seat = 1; seat <= 4; ++seat)
+            table.Player(seat).SetName(names[static_cast<std::size_t>(seat - 1)]);
+    });
 }
 
 void CChildView::CommandsChanged() {
@@ -336,13 +374,23 @@ bool CChildView::OnEraseBkgnd(platform::DC& dc) {
 }
 
 void CChildView::OnSize(int cx, int cy) {
-    table.OnSize(cx, cy);
     const int h = table.messageLine.GetTextRect().Height();
     table.messageLine.SetPos(cx / 2, cy / 2 - h / 2 - 4, 1);
+    statistics.SetWndPos(cx / 2, cy / 2, true);
+    const bool queued = pendingSize.has_value();
+    pendingSize = platform::Size{cx, cy};
+    if (!queued)
+        WhenTableFree([this] {
+            const platform::Size size = *std::exchange(pendingSize, std::nullopt);
+            LayOutTable(size.cx, size.cy);
+        });
+}
+
+void CChildView::LayOutTable(int cx, int cy) {
+    table.OnSize(cx, cy);
     for (int seat = 1; seat <= table.numberPlayers; ++seat)
         table.RightPlayerCards(seat);
     table.OnSize(cx, cy);
-    statistics.SetWndPos(cx / 2, cy / 2, true);
 }
 
 void CChildView::OnKeyDown(unsigned virtualKey) {

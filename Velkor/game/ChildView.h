@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The game view of Velkor and its controller: it fills the main frame, owns the table and the
 // statistics window, and drives parties and games against three computer players. The window
@@ -20,6 +22,13 @@
 // next step is started only from its expiry, from a click while the user is to move, or as the
 // last act of a move. The game state needs no lock for that reason; what both sides read
 // (the step count, the flags) is atomic.
+//
+// The table has one writer at a time: the running step while busySteps is above 0, the view's
+// thread otherwise. The pack order, the cards' owner and state, the seat positions and the
+// table slots are the step's while it runs, so what the view's thread would change in them
+// then (the layout of a resize, the names from the names dialog, the settings that go through
+// every card) waits and is done as soon as the step has ended; what no step reads (the message
+// line's place, the statistics window's) follows a resize at once.
 class CChildView : public platform::Wnd {
 public:
     // Commands.
@@ -36,6 +45,9 @@ public:
     static constexpr std::uintptr_t kTurnTimer = 101;
     static constexpr std::uintptr_t kNextGameTimer = 104;
     static constexpr std::uintptr_t kNewPartyTimer = 107;
+
+    // Posted by every step as its last act, so that the view's thread takes the table back.
+    static constexpr platform::UINT WM_STEP_ENDED = platform::WM_APP + 1;
 
     static constexpr const char* kRegistryKey = "Software\\Velkor.0\\Comp";
     static constexpr const char* kTitle = "Карточная игра Крамеля";
@@ -92,6 +104,11 @@ protected:
     void RunStep(std::function<void()> step);
 
 private:
+    // Runs work on the table now when no step runs, else once the steps have ended, in order.
+    void WhenTableFree(std::function<void()> work);
+    void OnStepEnded();
+    void OnPublicSetting(unsigned id, std::int32_t value);
+    void LayOutTable(int cx, int cy);
     void OnCardClicked(CCard* card);
     // False for a turn tick that is swallowed by a stop.
     bool OnTimerMessage(std::uintptr_t id);
@@ -130,5 +147,8 @@ private:
 
     // One thread per step, joined before the view goes.
     CAnimationThreads steps;
+    // What waits for the table, on the view's thread only; a resize keeps only its last size.
+    std::vector<std::function<void()>> tableWork;
+    std::optional<platform::Size> pendingSize;
     bool destroyed = false;
 };

@@ -2,18 +2,15 @@
 // or the next step it starts takes the game on.
 #include "Velkor/game/ChildView.h"
 #include "Velkor/game/ComputerPlayer.h"
+#include "tarvel/Timing.h"
 #include "tarvel/dialogs/Utilities.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kShakePx = 30;
-// The statistics come up this long after the last payout of a party.
-constexpr std::chrono::milliseconds kPartyOverPause{500};
 
 // The way a seat's cards jump when it rolls: towards the middle of the table.
 platform::Point ShakeOffset(int seat) {
@@ -185,7 +182,7 @@ void CChildView::EndGame() {
         table.messageLine.SetText("Партия закончена!!!");
         table.messageLine.ShowText(true);
         if (!stopRequested)
-            std::this_thread::sleep_for(kPartyOverPause);
+            timing::Wait(timing::kPartyOverPause);
     }
     statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
     if (over) {

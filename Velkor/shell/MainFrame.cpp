@@ -2,6 +2,7 @@
 
 #include "Velkor/shell/ShellArt.h"
 #include "platform/qt/Display.h"
+#include "tarvel/Timing.h"
 #include "tarvel/dialogs/Registry.h"
 
 #include <QWidget>
@@ -112,7 +113,7 @@ void CMainFrame::OnClose() {
     if (!closing) {
         view.StopProcesses();
         closeTicks = 0;
-        SetTimer(kCloseTimer, kCloseTickMs);
+        SetTimer(kCloseTimer, timing::TimerMs(timing::kCloseTick));
         ShowWindow(false);
         return;
     }

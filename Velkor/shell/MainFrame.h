@@ -13,7 +13,6 @@
 class CMainFrame : public platform::Wnd {
 public:
     static constexpr std::uintptr_t kCloseTimer = 106;
-    static constexpr unsigned kCloseTickMs = 100;
     static constexpr int kMaxCloseTicks = 100;
     // The smallest client area of the frame below its toolbar, and the largest window.
     static constexpr platform::Size kMinClient{636, 487};
@@ -43,6 +42,8 @@ public:
     // The frame is done: the application ends when it is told.
     std::function<void()> onDestroyed;
     bool IsDestroyed() const { return destroyed; }
+    // Ticks of the close timer since the close began.
+    int CloseTicks() const { return closeTicks; }
 
     CFrameToolBar toolBar;
     CChildView view;
@@ -56,6 +57,5 @@ private:
     void DestroyFrame();
 
     bool destroyed = false;
-    // Ticks of the close timer since the close began.
     int closeTicks = 0;
 };

@@ -24,6 +24,8 @@ constexpr unsigned MK_RBUTTON = 0x2;
 constexpr unsigned MK_SHIFT = 0x4;
 constexpr unsigned MK_CONTROL = 0x8;
 constexpr UINT WM_USER = 1024;
+// The first message number left to a program for its own use.
+constexpr UINT WM_APP = 0x8000;
 
 // Messages that cross the programs and the table library.
 constexpr UINT WM_CARD_CLICKED = WM_USER + 35;   // wParam: the CCard*, lParam: 0

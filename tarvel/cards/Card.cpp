@@ -6,7 +6,6 @@
 #include "tarvel/table/MyImage.h"
 
 #include <array>
-#include <thread>
 
 using platform::Point;
 using platform::Rect;
@@ -66,7 +65,7 @@ void CCard::CardMove(int x, int y, bool fast) {
         const int dy = (y - from.y) / steps;
         for (int k = 1; k <= steps - 2 && Animating(); ++k) {
             SetCardPos(from.x + k * dx, from.y + k * dy);
-            std::this_thread::sleep_for(timing::kMoveStepWait);
+            timing::Wait(timing::kMoveStepWait);
         }
     }
     SetCardPos(x, y);
@@ -117,7 +116,7 @@ template <class Place> void CCard::Squeeze(int w, Place place) {
     int i = 1;
     while (i <= last) {
         MoveWindow(place(i));
-        std::this_thread::sleep_for(timing::kTurnStepWait);
+        timing::Wait(timing::kTurnStepWait);
         if (Animating())
             i += timing::kTurnStepPx;
         else

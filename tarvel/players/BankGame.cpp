@@ -7,7 +7,6 @@
 #include "tarvel/resources/Resources.h"
 
 #include <optional>
-#include <thread>
 
 int CBankGame::InitBankGame(platform::Wnd* parent) {
     const int created = InitFinance(kBankShape, kBankBarrel, parent);
@@ -40,7 +39,7 @@ void CBankGame::Blink() {
     SetWindowRgn(std::move(glitterShape));
     Invalidate();
 
-    std::this_thread::sleep_for(timing::kBankBlinkShown);
+    timing::Wait(timing::kBankBlinkShown);
 
     SetWindowRgn(std::move(barrelShape));
     animating = false;

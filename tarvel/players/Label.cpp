@@ -66,7 +66,7 @@ void CLabel::SetText(const std::string& s) {
 void CLabel::SetTempText(const std::string& s) {
     ChangeText(s, false);
     if (platform::Wnd* window = Parent())
-        window->SetTimer(kTempTextTimer, static_cast<unsigned>(timing::kTempTextShown.count()));
+        window->SetTimer(kTempTextTimer, timing::TimerMs(timing::kTempTextShown));
 }
 
 void CLabel::OnTimer(std::uintptr_t id) {

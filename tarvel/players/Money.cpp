@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 using platform::Point;
 
@@ -70,7 +69,7 @@ void CMoney::MoneyMove(int x, int y) {
         at.x += sx;
         at.y -= sy;
         SetMoneyPos(at);
-        std::this_thread::sleep_for(timing::kCoinStepWait);
+        timing::Wait(timing::kCoinStepWait);
     }
     SetMoneyPos(x, y);
     --staticCountProcess;
@@ -109,7 +108,7 @@ void CMoney::Spin() {
         CreateCustomRgn(frames[i].shape, kFrameShapes[i]);
     }
     for (int i = 0; ShowFrame(i, frames[i]); i = (i + 1) % kFrames) {
-        std::this_thread::sleep_for(timing::kCoinFrameShown);
+        timing::Wait(timing::kCoinFrameShown);
         if (staticStopProcess || stopped)
             break;
     }

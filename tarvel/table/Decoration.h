@@ -78,6 +78,9 @@ public:
 
     // Runs the names dialog; a new user's name becomes seat 1's and heads the history.
     void SetPlayersName();
+    // The same without renaming anyone: the user's name as the dialog leaves it, the other
+    // seats' in nameDlg.
+    std::string AskPlayersName();
     // The history after the user's name changed from oldName to names[0]: the new name, the
     // old one, then the earlier names that are neither empty nor the new one, 11 at most.
     static void RebuildNameHistory(std::array<std::string, CNameDlg::kNames>& names,

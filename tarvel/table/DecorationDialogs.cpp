@@ -24,6 +24,10 @@ void CDecoration::EndMessageWnd() {
 }
 
 void CDecoration::SetPlayersName() {
+    Player(1).SetName(AskPlayersName());
+}
+
+std::string CDecoration::AskPlayersName() {
     nameDlg.userNames[0] = Player(1).GetName();
     nameDlg.leftName = Player(2).GetName();
     nameDlg.topName = Player(3).GetName();
@@ -31,9 +35,9 @@ void CDecoration::SetPlayersName() {
     nameDlg.SetNumberName(numberPlayers);
     const std::string oldName = nameDlg.userNames[0];
     if (nameDlg.DoModal() != platform::IDOK || nameDlg.userNames[0] == oldName)
-        return;
+        return oldName;
     RebuildNameHistory(nameDlg.userNames, oldName);
-    Player(1).SetName(nameDlg.userNames[0]);
+    return nameDlg.userNames[0];
 }
 
 void CDecoration::RebuildNameHistory(std::array<std::string, CNameDlg::kNames>& names,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/MessageLoop.h"
+#include "tests/Pace.h"
 #include "tests/velkor/ViewTesting.h"
 
 #include <chrono>
@@ -55,14 +56,18 @@ protected:
 
     // Runs the loop, playing the user's first playable card whenever he is to move, until
     // done() holds; false when it did not within the time.
+    // meanwhile() runs between the slices, as a user who does something else too.
     bool Play(const std::function<bool()>& done,
-              std::chrono::seconds limit = std::chrono::seconds(240)) {
+              std::chrono::seconds limit = std::chrono::seconds(240),
+              const std::function<void()>& meanwhile = {}) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             if (done())
                 return true;
             if (CCard* card = PlayableUserCard(view))
                 card->OnLButtonDown(platform::MK_LBUTTON, {5, 5});
+            if (meanwhile)
+                meanwhile();
             loop.RunUntil(done, std::chrono::milliseconds(20));
         }
         return done();
@@ -71,12 +76,14 @@ protected:
     bool PartyOver() { return view.partyEnded == 1 && view.IsIdle(); }
 
     // Plays the party to its end, going on to every next game.
-    bool PlayParty() {
-        return Play([this] {
-            if (view.nextGameEnabled == 1 && view.IsIdle())
-                view.OnCommand(CChildView::ID_NEXT_GAME);
-            return PartyOver();
-        });
+    bool PlayParty(const std::function<void()>& meanwhile = {}) {
+        return Play(
+            [this] {
+                if (view.nextGameEnabled == 1 && view.IsIdle())
+                    view.OnCommand(CChildView::ID_NEXT_GAME);
+                return PartyOver();
+            },
+            std::chrono::seconds(240), meanwhile);
     }
 
     void StartParty(int capital) {
@@ -84,6 +91,8 @@ protected:
         view.OnCommand(CChildView::ID_NEW_PARTY);
     }
 
+    TestPace pace;
+    PinnedDeals deals{kOpeningSecond};
     platform::MessageLoop loop;
     platform::Wnd frame;
     ObservedView view;

@@ -69,6 +69,32 @@ TEST_P(WholePartyTest, RunsToTheEndOfTheParty) {
     Settle();
 }
 
+// The user resizes the window and opens the names dialog all through a party: each step keeps
+// the table to itself (the thread sanitizer watches), the money moves as the rules say, and
+// the table ends laid out for the last size asked for.
+TEST_F(ChildViewTest, ResizesAndRenamesDuringAPartyWaitForTheSteps) {
+    Set(CPagePublicSetting::IDC_CHECK_DIFFICULTGAME, 1);
+    Set(CPagePublicSetting::IDC_CHECK_ANIM, 1);
+    Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
+    Set(CPagePublicSetting::IDC_RADIO_MONEY100, 1);
+    StartParty(100);
+    int slice = 0;
+    platform::Size last{800, 600};
+    ASSERT_TRUE(PlayParty([&] {
+        ++slice;
+        last = slice % 2 ? platform::Size{900, 700} : platform::Size{760, 560};
+        view.OnSize(last.cx, last.cy);
+        if (slice % 7 == 0)
+            view.OnCommand(CChildView::ID_PLAYERS);
+    }));
+    loop.ProcessPending();
+    EXPECT_EQ(view.ledger.failure, "");
+    EXPECT_GT(slice, 10);
+    EXPECT_EQ(view.table.GetBankPos(), (platform::Point{10, last.cy - 54}));
+    EXPECT_EQ(view.table.Player(1).GetPos().y, last.cy - 96);
+    Settle();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BothModes, WholePartyTest,
     ::testing::Values(PartyCase{false, false, CPagePublicSetting::IDC_RADIO_MONEY100, 100},

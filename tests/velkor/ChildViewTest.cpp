@@ -3,9 +3,13 @@
 #include "tarvel/dialogs/Registry.h"
 #include "tests/velkor/ChildViewFixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 using platform::WM_PUBLIC_SETTING;
@@ -32,6 +36,49 @@ TEST_F(ChildViewTest, TitleCountsTheGamesAndRollsShakeTheHands) {
     EXPECT_GT(view.shakesChecked, 0) << view.ledger.rollsSeen << " rolls seen";
     EXPECT_EQ(view.ledger.failure, "");
     Settle();
+}
+
+// A resize while a step moves the cards leaves the table to the step: the message line takes
+// its new place at once, the hands and the bank keep theirs until the step has ended, and then
+// the table is laid out for the new size.
+TEST_F(ChildViewTest, ResizeDuringAStepWaitsForItsEnd) {
+    Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
+    StartParty(100);
+    ASSERT_TRUE(Play([this] { return PlayableUserCard(view) != nullptr; }));
+    std::atomic<bool> held{false};
+    std::atomic<bool> hold{true};
+    timing::SetWaitHook([&](timing::milliseconds) {
+        if (!held.exchange(true))
+            loop.PostTask([] {}); // the test's loop looks again
+        while (hold)
+            std::this_thread::sleep_for(1ms);
+    });
+    CCard* laid = PlayableUserCard(view);
+    laid->OnLButtonDown(platform::MK_LBUTTON, {5, 5});
+    ASSERT_TRUE(loop.RunUntil([&] { return held.load(); }, 10s));
+    std::vector<std::pair<CCard*, platform::Point>> homes;
+    for (int seat = 1; seat <= 4; ++seat)
+        for (CCard* card : HandOf(view, seat))
+            if (card != laid)
+                homes.emplace_back(card, card->GetCardPos());
+    const platform::Point bank = view.table.GetBankPos();
+    const platform::Point line = view.table.messageLine.GetTextRect().TopLeft();
+
+    view.OnSize(1000, 750);
+    loop.ProcessPending();
+    EXPECT_NE(view.table.messageLine.GetTextRect().TopLeft(), line);
+    EXPECT_EQ(view.table.GetBankPos(), bank);
+    for (const auto& [card, home] : homes)
+        EXPECT_EQ(card->GetCardPos(), home);
+
+    hold = false;
+    ASSERT_TRUE(
+        loop.RunUntil([&] { return view.IsIdle() && view.table.GetBankPos() != bank; }, 10s));
+    EXPECT_EQ(view.table.GetBankPos(), (platform::Point{10, 750 - 54}));
+    for (CCard* card : HandOf(view, 1))
+        EXPECT_EQ(card->GetCardPos().y, 750 - 98);
+    EXPECT_EQ(laid->state, CCard::kOnTable);
+    EXPECT_EQ(laid->GetCardPos(), view.table.GetTableCardsPos(laid->suit, laid->rank));
 }
 
 // A card that may not be laid says so; after the temporary text the user is asked again and
@@ -72,11 +119,20 @@ TEST_F(ChildViewTest, NextGameDuringThePayoutCutsItShort) {
     Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
     Set(CPagePublicSetting::IDC_CHECK_ANIM, 0);
     Set(CPagePublicSetting::IDC_RADIO_MONEY300, 1);
+    // The winner's coins are held in flight until the command stops them.
+    std::atomic<bool> paying{false};
+    timing::SetWaitHook([&](timing::milliseconds) {
+        if (view.nextGameEnabled == 1)
+            paying = true;
+        while (paying && !CMoney::staticStopProcess)
+            std::this_thread::sleep_for(1ms);
+    });
     StartParty(300);
     ASSERT_TRUE(Play([this] { return view.nextGameEnabled == 1 || PartyOver(); }));
     ASSERT_FALSE(PartyOver());
     ASSERT_FALSE(view.IsIdle()) << "the payout was over before the command";
     view.OnCommand(CChildView::ID_NEXT_GAME);
+    timing::SetWaitHook({});
     EXPECT_TRUE(view.stopRequested);
     EXPECT_TRUE(CMoney::staticStopProcess);
     EXPECT_EQ(view.nextGameEnabled, 0);

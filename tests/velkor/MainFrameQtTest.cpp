@@ -4,6 +4,7 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
 #include "tarvel/dialogs/Registry.h"
+#include "tests/Pace.h"
 #include "tests/qt/BoxAnswerer.h"
 #include "tests/velkor/ViewTesting.h"
 
@@ -15,10 +16,13 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -48,7 +52,10 @@ protected:
     void Open() {
         frame = std::make_unique<CMainFrame>();
         ASSERT_TRUE(frame->Create());
-        frame->onDestroyed = [this] { ++destroyedCalls; };
+        frame->onDestroyed = [this] {
+            ++destroyedCalls;
+            ticksAtDestroy = frame->CloseTicks();
+        };
         frame->ShowWindow(true);
         loop.ProcessPending();
         QTest::qWait(1);
@@ -73,11 +80,14 @@ protected:
         View().table.OnPublicSetting(CPagePublicSetting::IDC_CHECK_ANIM, 0);
     }
 
+    TestPace pace;
+    PinnedDeals deals{kOpeningSecond};
     platform::MessageLoop loop;
     platform::qt::Display display{loop};
     BoxAnswerer answerer;
     std::unique_ptr<CMainFrame> frame;
     int destroyedCalls = 0;
+    int ticksAtDestroy = -1;
 };
 
 // With no settings stored the window has its smallest size at (100, 100), the computers
@@ -166,18 +176,26 @@ TEST_F(MainFrameQtTest, KeysToolbarAndMenuFollowTheGame) {
     EXPECT_EQ(answerer.texts.back().toStdString(), "Файл справки не найден!");
 }
 
-// Closing while a computer moves hides the window at once; it goes when the game has stopped,
-// and keeps its placement and settings for the next start.
+// Closing during a move hides the window at once; it goes when the game has stopped, and
+// keeps its placement and settings for the next start.
 TEST_F(MainFrameQtTest, CloseDuringAMoveWaitsAndKeepsEverything) {
-    View().table.OnPublicSetting(CPagePublicSetting::IDC_SLIDER_RATE, 300);
+    View().table.OnPublicSetting(CPagePublicSetting::IDC_SLIDER_RATE, 0);
     View().table.sheet->pagePublicSetting.Click(CPagePublicSetting::IDC_CHECK_DIFFICULTGAME);
     ASSERT_TRUE(View().table.difficultGame);
     frame->MoveWindow({150, 120, 150 + 700, 120 + 600});
     View().OnCommand(CChildView::ID_NEW_PARTY);
-    // The user lays a card; the move of seat 2 follows after the tempo.
+    // The user's move is held in its glide until the close stops it.
     ASSERT_TRUE(WaitFor([&] { return View().awaitingUser && View().IsIdle(); }));
-    ASSERT_TRUE(WaitFor([&] { return !View().awaitingUser && View().IsIdle(); }));
-    ASSERT_TRUE(WaitFor([&] { return !View().IsIdle(); }));
+    std::atomic<bool> held{false};
+    timing::SetWaitHook([&](timing::milliseconds) {
+        held = true;
+        while (!CCard::staticStopProcess)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QTest::mouseClick(Widget(*PlayableUserCard(View())), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 10000));
+    ASSERT_FALSE(View().IsIdle());
+    View().table.OnPublicSetting(CPagePublicSetting::IDC_SLIDER_RATE, 300);
 
     Widget(*frame)->close();
     EXPECT_FALSE(frame->IsWindowVisible());
@@ -211,11 +229,10 @@ TEST_F(MainFrameQtTest, ForcedCloseAfterAHundredTicksSavesNoPlacement) {
     ++CCard::staticCountProcess; // an animation that never ends
     Widget(*frame)->close();
     EXPECT_FALSE(frame->IsWindowVisible());
-    QTest::qWait(2000);
-    EXPECT_EQ(destroyedCalls, 0) << "gone before its ticks were up";
     const bool gone = WaitFor([&] { return destroyedCalls == 1; }, 20000);
     --CCard::staticCountProcess;
     ASSERT_TRUE(gone);
+    EXPECT_EQ(ticksAtDestroy, CMainFrame::kMaxCloseTicks) << "gone before its ticks were up";
     EXPECT_FALSE(Stored("Left").has_value());
     EXPECT_FALSE(Stored("ShowMode").has_value());
     EXPECT_EQ(Stored("RateGame"), 750u) << "the view's settings are saved all the same";

@@ -3,16 +3,20 @@
 // looks at it.
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
+#include "tests/Pace.h"
 #include "tests/qt/BoxAnswerer.h"
 #include "tests/velkor/ViewTesting.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -65,6 +69,8 @@ protected:
                                                           name + ".png"));
     }
 
+    TestPace pace;
+    PinnedDeals deals{kOpeningSecond};
     platform::MessageLoop loop;
     platform::qt::Display display{loop};
     BoxAnswerer answerer;
@@ -139,13 +145,22 @@ TEST_F(ViewQtTest, NewPartyDuringAPartyAsksFirst) {
     ASSERT_TRUE(Play([this] { return view.ledger.checks >= 14; }));
     EXPECT_EQ(view.ledger.failure, "");
 
-    // Asked while a step runs, whose end arms a turn after the stop: that turn is the old
-    // party's and must not run beside the new party's start.
-    Set(CPagePublicSetting::IDC_SLIDER_RATE, 200);
-    ASSERT_TRUE(Play([this] { return !view.IsIdle(); }));
+    // Asked while the user's move runs, whose end arms a turn after the stop: that turn is the
+    // old party's and must not run beside the new party's start. The move is held until then.
+    ASSERT_TRUE(Play([this] { return PlayableUserCard(view) != nullptr; }));
+    Set(CPagePublicSetting::IDC_CHECK_ANIM, 1);
+    std::atomic<bool> held{false};
+    timing::SetWaitHook([&](timing::milliseconds) {
+        held = true;
+        while (!CCard::staticStopProcess)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    Click(*PlayableUserCard(view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 10000));
     answerer.answer = "Да";
     view.OnCommand(CChildView::ID_NEW_PARTY);
     answerer.answer = "ОК";
+    timing::SetWaitHook({});
     EXPECT_TRUE(view.stopRequested);
     // The turn tick still armed is swallowed, so the next check is the new party's.
     view.ledger.StartParty(4, 300);

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -18,6 +19,36 @@
 
 // What the tests of the game view share: a view that looks at the table at every turn tick,
 // when the step before has ended and the next has not begun, and the user's choices.
+
+// The deals of a test: shuffle k after From(first) reseeds from the second first + k, as a
+// clock that ticks once a shuffle, so a party replays exactly. Shuffles() counts them, the
+// repeated deals included.
+class PinnedDeals {
+public:
+    explicit PinnedDeals(std::time_t first) : saved(CPack::secondsClock) {
+        From(first);
+        CPack::secondsClock = Next;
+    }
+    ~PinnedDeals() { CPack::secondsClock = saved; }
+    PinnedDeals(const PinnedDeals&) = delete;
+    PinnedDeals& operator=(const PinnedDeals&) = delete;
+
+    static void From(std::time_t first) {
+        start = first;
+        next = first;
+    }
+    static int Shuffles() { return static_cast<int>(next - start); }
+
+private:
+    static std::time_t Next() { return next++; }
+
+    static inline std::atomic<std::time_t> start{0};
+    static inline std::atomic<std::time_t> next{0};
+    const CPack::SecondsClock saved;
+};
+
+// The second the pack of a new view is shuffled from, in every test of the view.
+constexpr std::time_t kOpeningSecond = 1700000000;
 
 // The money of the table between two steps. One step may move money only as the rules allow:
 // a roll takes 10 from the roller, which reaches the bank only from money above 0; stakes

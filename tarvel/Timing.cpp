@@ -1,0 +1,52 @@
+#include "tarvel/Timing.h"
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace timing {
+namespace {
+
+std::atomic<double> gPace{1.0};
+
+std::mutex gHookMutex;
+std::shared_ptr<const WaitHook> gHook;
+
+std::shared_ptr<const WaitHook> CurrentHook() {
+    std::lock_guard lock(gHookMutex);
+    return gHook;
+}
+
+} // namespace
+
+void SetPace(double pace) {
+    gPace = pace > 0 ? pace : 0.0;
+}
+
+double Pace() {
+    return gPace;
+}
+
+void SetWaitHook(WaitHook hook) {
+    auto shared = hook ? std::make_shared<const WaitHook>(std::move(hook)) : nullptr;
+    std::lock_guard lock(gHookMutex);
+    gHook = std::move(shared);
+}
+
+void Wait(milliseconds d) {
+    if (const auto hook = CurrentHook())
+        (*hook)(d);
+    const std::chrono::duration<double, std::milli> paced = d * gPace.load();
+    if (paced.count() > 0)
+        std::this_thread::sleep_for(paced);
+    else
+        std::this_thread::yield();
+}
+
+unsigned TimerMs(milliseconds d) {
+    return static_cast<unsigned>(std::lround(static_cast<double>(d.count()) * gPace.load()));
+}
+
+} // namespace timing
