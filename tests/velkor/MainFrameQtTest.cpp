@@ -58,7 +58,7 @@ protected:
         };
         frame->ShowWindow(true);
         loop.ProcessPending();
-        QTest::qWait(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(*frame)));
     }
     QWidget* Widget(const platform::Wnd& wnd) { return display.WidgetOf(&wnd); }
     CChildView& View() { return frame->view; }

@@ -126,13 +126,17 @@ TEST_F(LabelTest, ColourAndFontWaitForTheNextTextOrPaint) {
 TEST_F(LabelTest, TemporaryTextGivesWayToThePermanentOneOnTimer5) {
     label.SetPos(400, 300, 1);
     label.SetText("Ваш ход!");
+    const auto before = platform::MessageLoop::Clock::now();
     label.SetTempText("Этой картой ходить нельзя!");
+    const auto after = platform::MessageLoop::Clock::now();
     EXPECT_EQ(label.GetText(), "Этой картой ходить нельзя!");
     EXPECT_EQ(label.GetTextRect(), (Rect{283, 300, 517, 316})) << "26 characters, centred";
-    ASSERT_TRUE(loop.NextTimerDue().has_value()) << "timer 5 armed";
-
-    // The timer cannot fire before 750 ms have passed.
-    loop.RunFor(300ms);
+    const auto due = loop.NextTimerDue();
+    ASSERT_TRUE(due.has_value()) << "timer 5 armed";
+    // Armed for 750 ms from the moment the text was set.
+    EXPECT_GE(*due - before, 750ms);
+    EXPECT_LE(*due - after, 750ms);
+    loop.ProcessPending();
     EXPECT_EQ(label.GetText(), "Этой картой ходить нельзя!");
     ASSERT_TRUE(loop.RunUntil([&] { return label.GetText() == "Ваш ход!"; }, 5s));
     EXPECT_EQ(label.GetTextRect(), (Rect{364, 300, 436, 316})) << "re-measured and re-centred";
