@@ -2,6 +2,7 @@
 // parties of the build without a display, where the thread sanitizer watches them.
 #include "tests/velkor/ChildViewFixture.h"
 
+#include <ctime>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -13,6 +14,9 @@ struct PartyCase {
     bool animated;
     int capitalControl;
     int capital;
+    // The second the party's first deal is shuffled from; each case's party has the user
+    // rolling by himself and a deal that must be repeated.
+    std::time_t dealt;
 };
 
 void PrintTo(const PartyCase& c, std::ostream* os) {
@@ -34,6 +38,7 @@ TEST_P(WholePartyTest, RunsToTheEndOfTheParty) {
     Set(c.capitalControl, 1);
     ASSERT_EQ(view.table.amountMoney, c.capital);
     ASSERT_EQ(view.table.rateGame, 0);
+    PinnedDeals::From(c.dealt);
     StartParty(c.capital);
     ASSERT_TRUE(PlayParty());
     view.ledger.Check(view);
@@ -53,19 +58,10 @@ TEST_P(WholePartyTest, RunsToTheEndOfTheParty) {
     EXPECT_EQ(frame.GetWindowText(),
               "Карточная игра Крамеля - Игра №" + std::to_string(view.rules.gameNumber));
     EXPECT_GT(view.ignoredClicks, 0);
-    // A party can end without the user ever being stuck: play more until he has rolled.
-    for (int party = 0; party < 4 && view.userRolls == 0; ++party) {
-        StartParty(c.capital);
-        ASSERT_TRUE(Play([this] {
-            if (view.nextGameEnabled == 1 && view.IsIdle())
-                view.OnCommand(CChildView::ID_NEXT_GAME);
-            return view.userRolls > 0 || PartyOver();
-        }));
-    }
     // The user rolled by himself: nothing asked him to move.
     EXPECT_GT(view.userRolls, 0) << view.ledger.rollsSeen << " rolls seen";
     EXPECT_EQ(view.userRollsWithText, 0);
-    EXPECT_EQ(view.ledger.failure, "") << "in a further party";
+    EXPECT_GT(PinnedDeals::Shuffles(), view.rules.gameNumber) << "no deal was repeated";
     Settle();
 }
 
@@ -97,9 +93,10 @@ TEST_F(ChildViewTest, ResizesAndRenamesDuringAPartyWaitForTheSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothModes, WholePartyTest,
-    ::testing::Values(PartyCase{false, false, CPagePublicSetting::IDC_RADIO_MONEY100, 100},
-                      PartyCase{true, false, CPagePublicSetting::IDC_RADIO_MONEY100, 100},
-                      PartyCase{true, true, CPagePublicSetting::IDC_RADIO_MONEY100, 100}),
+    ::testing::Values(
+        PartyCase{false, false, CPagePublicSetting::IDC_RADIO_MONEY100, 100, 1700001071},
+        PartyCase{true, false, CPagePublicSetting::IDC_RADIO_MONEY100, 100, 1700001096},
+        PartyCase{true, true, CPagePublicSetting::IDC_RADIO_MONEY100, 100, 1700001097}),
     [](const ::testing::TestParamInfo<PartyCase>& info) {
         return std::string(info.param.difficult ? "Difficult" : "Easy") +
                (info.param.animated ? "Animated" : "Still") + std::to_string(info.param.capital);

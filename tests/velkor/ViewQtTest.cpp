@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -85,6 +86,8 @@ TEST_F(ViewQtTest, AnimatedPartyRunsToItsEndWithTheStatistics) {
     Set(CPagePublicSetting::IDC_CHECK_DIFFICULTGAME, 1);
     Set(CPagePublicSetting::IDC_RADIO_MONEY100, 1);
     Shot("velkor-start");
+    // A party in which the user rolls and a deal is repeated.
+    PinnedDeals::From(1700001096);
     view.ledger.StartParty(4, 100);
     view.OnCommand(CChildView::ID_NEW_PARTY);
     std::set<std::string> taken;
@@ -107,7 +110,13 @@ TEST_F(ViewQtTest, AnimatedPartyRunsToItsEndWithTheStatistics) {
     view.ledger.Check(view);
     EXPECT_EQ(view.ledger.failure, "");
     EXPECT_EQ(view.clickFailure, "");
+    EXPECT_GT(view.userRolls, 0);
     EXPECT_EQ(view.userRollsWithText, 0);
+    EXPECT_GT(PinnedDeals::Shuffles(), view.rules.gameNumber) << "no deal was repeated";
+    // The repeated deal said so in the message window, which the user closed.
+    EXPECT_TRUE(std::any_of(answerer.texts.begin(), answerer.texts.end(), [](const QString& t) {
+        return t.endsWith(QStringLiteral("Сдать карты заново!"));
+    }));
     EXPECT_EQ(view.table.messageLine.GetText(), "Партия закончена!!!");
     EXPECT_TRUE(display.WidgetOf(&view.statistics)->isVisible());
     EXPECT_EQ(view.statistics.GetGamesTotal(), view.rules.gameNumber);
@@ -116,6 +125,7 @@ TEST_F(ViewQtTest, AnimatedPartyRunsToItsEndWithTheStatistics) {
 TEST_F(ViewQtTest, StillPartyRunsToItsEnd) {
     Set(CPagePublicSetting::IDC_CHECK_ANIM, 0);
     Set(CPagePublicSetting::IDC_RADIO_MONEY100, 1);
+    PinnedDeals::From(1700001071);
     view.ledger.StartParty(4, 100);
     view.OnCommand(CChildView::ID_NEW_PARTY);
     ASSERT_TRUE(PlayParty());
