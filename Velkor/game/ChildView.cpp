@@ -148,9 +148,12 @@ void CChildView::RunStep(std::function<void()> step) {
         --busySteps;
         PostMessage(WM_STEP_ENDED);
     });
-    // Without a thread the step does not run and the game waits.
-    if (!started)
+    // Without a thread the step does not run and the game waits; what waited for the table
+    // is done all the same.
+    if (!started) {
         --busySteps;
+        PostMessage(WM_STEP_ENDED);
+    }
 }
 
 LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
