@@ -166,6 +166,8 @@ TEST_F(MainFrameQtTest, KeysToolbarAndMenuFollowTheGame) {
     ASSERT_TRUE(WaitFor([&] {
         return Widget(*frame)->windowTitle().toStdString() == "Карточная игра Крамеля - Игра №2";
     }));
+    // Game 2 is dealt: the deal closes a box still open, and none is open any more.
+    ASSERT_TRUE(WaitFor([&] { return View().awaitingUser && View().IsIdle(); }));
 
     Key(Qt::Key_F3);
     EXPECT_TRUE(Widget(View().statistics)->isVisible());
