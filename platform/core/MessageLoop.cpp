@@ -38,7 +38,7 @@ MessageLoop* MessageLoop::ForThisThread() {
 bool MessageLoop::Post(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard lock(mutex_);
-        posted_.push_back({wnd, msg, wParam, lParam, nullptr, {}});
+        posted_.push_back({wnd, msg, wParam, lParam, nullptr, {}, Clock::now()});
     }
     Wake();
     return true;
@@ -47,7 +47,7 @@ bool MessageLoop::Post(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void MessageLoop::PostTask(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
-        posted_.push_back({nullptr, 0, 0, 0, nullptr, std::move(task)});
+        posted_.push_back({nullptr, 0, 0, 0, nullptr, std::move(task), Clock::now()});
     }
     Wake();
 }
@@ -57,7 +57,7 @@ LRESULT MessageLoop::Send(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return wnd->WindowProc(msg, wParam, lParam);
     SendState state;
     std::unique_lock lock(mutex_);
-    sent_.push_back({wnd, msg, wParam, lParam, &state, {}});
+    sent_.push_back({wnd, msg, wParam, lParam, &state, {}, Clock::now()});
     lock.unlock();
     Wake();
     lock.lock();
@@ -101,25 +101,29 @@ void MessageLoop::Forget(Wnd* wnd) {
     replied_.notify_all();
 }
 
-std::optional<MessageLoop::Item> MessageLoop::TakeLocked(Clock::time_point now) {
-    for (auto* queue : {&sent_, &posted_}) {
-        if (!queue->empty()) {
-            Item item = queue->front();
-            queue->pop_front();
-            return item;
-        }
+std::optional<MessageLoop::Item> MessageLoop::TakeLocked(Clock::time_point dueBy) {
+    auto timer = std::min_element(timers_.begin(), timers_.end(),
+                                  [](const Timer& a, const Timer& b) { return a.due < b.due; });
+    const bool timerDue = timer != timers_.end() && timer->due <= dueBy;
+    std::deque<Item>* queue = !sent_.empty() ? &sent_ : !posted_.empty() ? &posted_ : nullptr;
+    if (queue && !(timerDue && timer->due <= queue->front().queued)) {
+        Item item = std::move(queue->front());
+        queue->pop_front();
+        return item;
     }
-    auto due = std::min_element(timers_.begin(), timers_.end(),
-                                [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    if (due == timers_.end() || due->due > now)
+    if (!timerDue)
         return std::nullopt;
-    due->due = now + due->period;
-    return Item{due->wnd, WM_TIMER, due->id, 0, nullptr, {}};
+    timer->due = Clock::now() + timer->period;
+    return Item{timer->wnd, WM_TIMER, timer->id, 0, nullptr, {}, {}};
 }
 
 bool MessageLoop::ProcessOne() {
+    return HandleOne(Clock::now());
+}
+
+bool MessageLoop::HandleOne(Clock::time_point dueBy) {
     std::unique_lock lock(mutex_);
-    std::optional<Item> item = TakeLocked(Clock::now());
+    std::optional<Item> item = TakeLocked(dueBy);
     lock.unlock();
     if (!item)
         return false;
@@ -138,21 +142,42 @@ bool MessageLoop::ProcessOne() {
     return true;
 }
 
+// Counts what is pending now and handles that many, with the timers due now: a timer fired
+// here is due again only later, and the messages queued meanwhile line up behind the counted
+// ones, except sends, which may take the place of counted posts. So whatever is left came
+// after the count and has called the wake handler since.
+bool MessageLoop::HandlePending(const std::function<bool()>& done) {
+    const Clock::time_point now = Clock::now();
+    std::size_t left = 0;
+    {
+        std::lock_guard lock(mutex_);
+        left = sent_.size() + posted_.size() +
+               std::count_if(timers_.begin(), timers_.end(),
+                             [&](const Timer& t) { return t.due <= now; });
+    }
+    for (; left > 0 && HandleOne(now); --left)
+        if (done())
+            return true;
+    return false;
+}
+
 int MessageLoop::ProcessPending() {
     int n = 0;
-    while (ProcessOne())
+    HandlePending([&n] {
         ++n;
+        return false;
+    });
     return n;
 }
 
 bool MessageLoop::RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        while (ProcessOne())
-            if (pred())
-                return true;
-        if (pred())
+        // The predicate may post or arm timers itself: never under the lock.
+        if (HandlePending(pred) || pred())
             return true;
+        if (Clock::now() >= deadline) // however many messages keep coming
+            return false;
         std::unique_lock lock(mutex_);
         auto wakeAt = deadline;
         for (const Timer& t : timers_)
@@ -163,7 +188,6 @@ bool MessageLoop::RunUntil(const std::function<bool()>& pred, std::chrono::milli
         });
         const bool timedOut = Clock::now() >= deadline && sent_.empty() && posted_.empty();
         lock.unlock();
-        // The predicate may post or arm timers itself: never under the lock.
         if (timedOut)
             return pred();
     }

@@ -19,7 +19,11 @@ class Wnd;
 
 // The message queue and timer list of the thread that owns the windows. Any thread may post,
 // send and arm timers; handlers run only on the owner thread, inside Process*/Run*. Sent
-// messages go before posted ones, and timers after both, as on the desktop platform.
+// messages go before posted ones, and timers after both, as on the desktop platform, with one
+// exception so that a stream of messages cannot starve a timer: a due timer waits only for
+// the messages, sent or posted, that were queued before it fell due, and goes ahead of the
+// first one queued after. A blocked sender may thus wait for the timers that fell due before
+// it sent, never for posts.
 class MessageLoop {
 public:
     using Clock = std::chrono::steady_clock;
@@ -48,10 +52,12 @@ public:
 
     // Handles at most one pending message or due timer; false when there was none.
     bool ProcessOne();
-    // Handles everything pending now; returns how many.
+    // Handles as many messages and due timers as were pending when called, and returns how
+    // many: what the handlers post meanwhile waits for the next call, so that a handler that
+    // posts again cannot keep it from returning.
     int ProcessPending();
     // Processes messages until pred() holds (checked after every message) or the timeout
-    // passes; returns pred().
+    // passes; returns pred(). Past the timeout it returns even while messages keep coming.
     bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout);
     void RunFor(std::chrono::milliseconds duration);
 
@@ -68,6 +74,7 @@ private:
         LPARAM lParam;
         SendState* reply; // null for posted messages
         std::function<void()> task;
+        Clock::time_point queued;
     };
     struct Timer {
         Wnd* wnd;
@@ -76,7 +83,12 @@ private:
         Clock::time_point due;
     };
 
-    std::optional<Item> TakeLocked(Clock::time_point now);
+    // Timers count as due if they fell due by dueBy.
+    std::optional<Item> TakeLocked(Clock::time_point dueBy);
+    bool HandleOne(Clock::time_point dueBy);
+    // Handles what was pending when called, stopping early once done() holds after a message;
+    // returns whether it stopped so.
+    bool HandlePending(const std::function<bool()>& done);
     void Wake();
 
     const std::thread::id owner_;

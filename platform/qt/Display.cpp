@@ -184,6 +184,8 @@ void Display::Restack(const Wnd& parent) {
 
 void Display::Pump() {
     pumpScheduled_ = false;
+    // Only what is pending now, so that a flood of posts gives Qt its turns: what comes
+    // meanwhile finds the flag down and schedules the next pump.
     loop_.ProcessPending();
     ArmTimer();
 }

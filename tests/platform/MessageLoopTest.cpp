@@ -3,10 +3,13 @@
 #include "platform/core/Wnd.h"
 
 #include <atomic>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using platform::LPARAM;
@@ -60,6 +63,18 @@ std::thread SendWhenQueued(MessageLoop& loop, platform::Wnd& wnd, WPARAM w) {
         std::this_thread::yield();
     loop.SetWakeHandler(nullptr);
     return worker;
+}
+
+// Whether a thread sleeps in the kernel, as a loop waiting for work does. Where /proc cannot
+// tell, the answer is yes, and the caller goes ahead at once.
+bool Asleep(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    // The state follows the command name, which is in parentheses and may hold anything.
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
 }
 
 struct LoopFixture : ::testing::Test {
@@ -135,12 +150,20 @@ TEST_F(LoopFixture, TimersArmedOnAWorkerFireOnTheLoopThread) {
 }
 
 TEST_F(LoopFixture, AWaitingLoopWakesForATimerArmedMeanwhile) {
+    std::atomic<pid_t> loopThread{0};
     std::thread worker([&] {
-        std::this_thread::sleep_for(50ms); // the loop is waiting, with no timer due
+        // Armed once the loop sleeps with no timer due, so that only the wake can rouse it.
+        while (loopThread == 0 || !Asleep(loopThread))
+            std::this_thread::yield();
         wnd.SetTimer(5, 1);
     });
     // Without the wake the loop sleeps to its deadline and gives up with the timer unfired.
-    bool fired = loop.RunUntil([&] { return wnd.Count(platform::WM_TIMER, 5) == 1; }, 2s);
+    bool fired = loop.RunUntil(
+        [&] {
+            loopThread = gettid();
+            return wnd.Count(platform::WM_TIMER, 5) == 1;
+        },
+        2s);
     worker.join();
     EXPECT_TRUE(fired);
 }
@@ -161,6 +184,22 @@ TEST_F(LoopFixture, APredicateMayPostWhenTheWaitTimesOut) {
         30ms);
     loop.ProcessPending();
     EXPECT_EQ(wnd.Count(kPing, 7), 1u);
+}
+
+TEST_F(LoopFixture, AHandlerThatPostsAgainKeepsNeitherProcessPendingNorRunForFromReturning) {
+    constexpr int kGuard = 1'000'000; // reached only by a loop that drains for ever
+    int handled = 0;
+    wnd.onMessage = [&](UINT, WPARAM w) {
+        if (++handled < kGuard)
+            wnd.PostMessage(kPing, w);
+    };
+    wnd.PostMessage(kPing, 1);
+    wnd.PostMessage(kPing, 2);
+    EXPECT_EQ(loop.ProcessPending(), 2);
+    EXPECT_EQ(loop.ProcessPending(), 2);
+    EXPECT_EQ(handled, 4);
+    loop.RunFor(20ms);
+    EXPECT_TRUE(loop.ProcessOne()) << "the flood was still going";
 }
 
 TEST_F(LoopFixture, ProcessOneHandlesAtMostOneMessage) {
@@ -188,6 +227,104 @@ TEST_F(LoopFixture, ADestroyedWindowGetsNothingAndReleasesItsSenders) {
     EXPECT_EQ(result.load(), 0);
     loop.RunFor(40ms);
     EXPECT_TRUE(wnd.Snapshot().empty());
+}
+
+// Sends go before posts and timers after both, except that a due timer goes ahead of the
+// messages queued after it fell due. Posts and sends carry 1, 2, ... in the order they are
+// queued ('p' a post, 's' a send from a worker); the timer is 0.
+TEST(MessageLoopFairness, ADueTimerGoesAheadOfWhatWasQueuedAfterItFellDue) {
+    struct Case {
+        const char* beforeDue;
+        const char* afterDue;
+        std::vector<WPARAM> order;
+    };
+    const Case cases[] = {
+        {"pp", "p", {1, 2, 0, 3}},
+        {"ps", "p", {2, 1, 0, 3}},
+        {"p", "sp", {0, 2, 1, 3}}, // a send queued late does not overtake the timer
+        {"", "pp", {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.beforeDue) + " | " + c.afterDue);
+        MessageLoop loop;
+        Recorder wnd;
+        wnd.CreateWnd(nullptr, {0, 0, 1, 1});
+        std::vector<std::thread> senders;
+        WPARAM tag = 0;
+        auto queue = [&](const char* what) {
+            for (; *what; ++what)
+                if (*what == 'p')
+                    wnd.PostMessage(kPing, ++tag);
+                else
+                    senders.push_back(SendWhenQueued(loop, wnd, ++tag));
+        };
+        queue(c.beforeDue);
+        wnd.SetTimer(9, 0);
+        const MessageLoop::Clock::time_point due = *loop.NextTimerDue();
+        while (MessageLoop::Clock::now() < due)
+            std::this_thread::sleep_until(due);
+        queue(c.afterDue);
+        loop.ProcessPending();
+        for (std::thread& s : senders)
+            s.join();
+        std::vector<WPARAM> order;
+        for (const auto& g : wnd.Snapshot())
+            order.push_back(g.msg == platform::WM_TIMER ? 0 : g.w);
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+// A handler that posts again on every message and a worker that posts without pause keep the
+// queue from ever running dry. The timer armed meanwhile still fires, and of the posts only
+// those queued before it fell due run before it, however many keep coming.
+TEST(MessageLoopFairness, AFloodOfPostsLetsADueTimerThrough) {
+    using Clock = MessageLoop::Clock;
+    constexpr std::size_t kGuard = 1'000'000; // posts from each side; an unfair loop ends there
+    constexpr UINT kAgain = kPing, kWorker = kPing + 1;
+    MessageLoop loop;
+    Recorder wnd;
+    wnd.CreateWnd(nullptr, {0, 0, 1, 1});
+    // When each post was about to be queued, by side and number.
+    std::vector<Clock::time_point> againStamps(kGuard), workerStamps(kGuard);
+    std::size_t againPosted = 0;
+    auto postAgain = [&] {
+        againStamps[againPosted] = Clock::now();
+        wnd.PostMessage(kAgain, againPosted++);
+    };
+
+    wnd.SetTimer(5, 15);
+    const Clock::time_point due = *loop.NextTimerDue();
+    std::atomic<bool> fired{false};
+    std::size_t overtaking = 0; // posts queued after the timer fell due that ran before it
+    std::size_t behind = 0;     // posts that ran after the timer
+    wnd.onMessage = [&](UINT msg, WPARAM i) {
+        if (msg == platform::WM_TIMER) {
+            fired = true;
+            wnd.KillTimer(i);
+            return;
+        }
+        if (fired) {
+            ++behind;
+            return;
+        }
+        overtaking += (msg == kAgain ? againStamps : workerStamps)[i] >= due;
+        if (msg == kAgain && againPosted < kGuard)
+            postAgain();
+    };
+    postAgain();
+    std::thread worker([&] {
+        for (std::size_t i = 0; i < kGuard && !fired; ++i) {
+            workerStamps[i] = Clock::now();
+            wnd.PostMessage(kWorker, i);
+        }
+    });
+    const bool ran = loop.RunUntil([&] { return fired.load(); }, 60s);
+    worker.join();
+    ASSERT_TRUE(ran);
+    while (loop.ProcessOne()) {
+    }
+    EXPECT_EQ(overtaking, 0u);
+    EXPECT_GT(behind, 0u) << "the timer should have gone ahead of queued posts";
 }
 
 TEST(MessageLoop, WakeHandlerHearsWorkFromAnyThread) {

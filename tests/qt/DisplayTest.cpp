@@ -160,6 +160,36 @@ TEST_F(DisplayTest, TimersAndSendsFromWorkersRunOnTheGuiThreadInsideQtsEventLoop
         EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+// A window that posts to itself again on every message: the pump returns to Qt between
+// messages and comes back for the rest by itself (no timer wakes it until Qt has had a turn),
+// and the loop's timer armed then fires while the flood goes on.
+TEST_F(DisplayTest, AFloodOfPostsLeavesQtItsTurnsAndTheLoopTimerFires) {
+    constexpr platform::UINT kFlood = platform::WM_USER + 2;
+    constexpr int kGuard = 200'000; // so that a flood that nothing stops ends too
+    int floods = 0, qtTurns = 0;
+    bool fired = false;
+    bool afterQtTurn = false, afterTimer = false; // the flood went on after them
+    a.onMessage = [&](platform::UINT msg, platform::WPARAM id) {
+        if (msg == platform::WM_TIMER) {
+            fired = true;
+            a.KillTimer(id);
+            return;
+        }
+        if (!afterQtTurn && qtTurns > 0) {
+            afterQtTurn = true;
+            a.SetTimer(101, 15);
+        }
+        afterTimer = afterTimer || fired;
+        if (++floods < kGuard && !afterTimer)
+            a.PostMessage(kFlood);
+    };
+    QTimer qt;
+    QObject::connect(&qt, &QTimer::timeout, [&] { qtTurns += floods > 0; }); // once it began
+    qt.start(0);
+    a.PostMessage(kFlood);
+    EXPECT_TRUE(Spin([&] { return afterTimer; }));
+}
+
 TEST_F(DisplayTest, AMessageBoxAskedFromAWorkerIsShownOnTheGuiThread) {
     QString text;
     QTimer answerer;
