@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using platform::LPARAM;
@@ -29,8 +30,8 @@ constexpr const char* kComputerNameValues[] = {"NameComp1", "NameComp2", "NameCo
 // The pack waits above the table, out of sight.
 constexpr int kPackX = 5;
 constexpr int kPackY = -100;
-// How often a view that goes away ends the boxes its stopped steps open.
-constexpr std::chrono::milliseconds kBoxEndSlice{20};
+// The loop's wait needs an end; the join after it waits for the steps whatever it is.
+constexpr std::chrono::hours kStepsEnd{24};
 
 std::unique_ptr<platform::RegistryKey> OpenKey() {
     return platform::RegistryKey::Open(CChildView::kRegistryKey);
@@ -45,13 +46,23 @@ CChildView::~CChildView() {
 
 void CChildView::Shutdown() {
     StopProcesses();
-    table.EndMessageWnd();
-    // A step may wait for this thread: keep running its loop, and end every box a stopped step
-    // still asks for, since nobody is there to answer it and the join would wait for ever.
-    if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
-        while (!loop->RunUntil([this] { return steps.AllEnded(); }, kBoxEndSlice))
-            table.EndMessageWnd();
-    steps.JoinAll();
+    // Nobody is left to answer a box: one that a stopped step still asks for answers at once.
+    table.CloseMessages();
+    platform::MessageLoop* loop = GetLoop();
+    if (!loop || !loop->IsLoopThread()) {
+        steps.JoinAll();
+        return;
+    }
+    // A step may wait for this thread, so it runs its loop while another thread joins the
+    // steps; the end of the last one posts nothing itself, so the joiner wakes the loop.
+    std::atomic<bool> joined{false};
+    std::thread joiner([this, loop, &joined] {
+        steps.JoinAll();
+        joined = true;
+        loop->PostTask([] {});
+    });
+    loop->RunUntil([&joined] { return joined.load(); }, kStepsEnd);
+    joiner.join();
 }
 
 bool CChildView::Create(platform::Wnd* frame, const platform::Rect& rect) {
