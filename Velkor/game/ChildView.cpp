@@ -31,8 +31,8 @@ constexpr const char* kComputerNameValues[] = {"NameComp1", "NameComp2", "NameCo
 // The pack waits above the table, out of sight.
 constexpr int kPackX = 5;
 constexpr int kPackY = -100;
-// How often a view that goes away ends the boxes its stopped steps open.
-constexpr std::chrono::milliseconds kBoxEndSlice{20};
+// The loop's wait needs an end; the join after it waits for the steps whatever it is.
+constexpr std::chrono::hours kStepsEnd{24};
 
 std::unique_ptr<platform::RegistryKey> OpenKey() {
     return platform::RegistryKey::Open(CChildView::kRegistryKey);
@@ -47,12 +47,12 @@ CChildView::~CChildView() {
 
 void CChildView::Shutdown() {
     StopProcesses();
-    table.EndMessageWnd();
-    // A step may wait for this thread: keep running its loop, and end every box a stopped step
-    // still asks for, since nobody is there to answer it and the join would wait for ever.
+    // Nobody is left to answer a box: one that a stopped step still asks for answers at once.
+    table.CloseMessages();
+    // A step may wait for this thread, so it runs its loop until the last step has posted
+    // that it ended.
     if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
-        while (!loop->RunUntil([this] { return steps.AllEnded(); }, kBoxEndSlice))
-            table.EndMessageWnd();
+        loop->RunUntil([this] { return busySteps == 0; }, kStepsEnd);
     steps.JoinAll();
 }
 

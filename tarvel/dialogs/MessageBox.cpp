@@ -50,7 +50,7 @@ Rect CMessageBox::MapDialogRect(const Rect& units) {
 
 CMessageBox::CMessageBox(platform::Wnd* parent) : parent(parent), window_(MakeWindow()) {}
 
-Size CMessageBox::GetSizeText() const {
+Size CMessageBox::GetSizeText(const std::string& message) {
     const std::vector<std::string> lines = Lines(message);
     const std::string* reference = &lines.front();
     for (const std::string& line : lines)
@@ -60,20 +60,21 @@ Size CMessageBox::GetSizeText() const {
     return {line.cx, line.cy * static_cast<int>(lines.size())};
 }
 
-Size CMessageBox::GetSizeCaption() const {
+Size CMessageBox::GetSizeCaption(const std::string& caption) {
     return platform::MeasureText(kCaptionFont, caption + "W");
 }
 
-Size CMessageBox::GetBorder() const {
+Size CMessageBox::GetBorder(const Frame& frame) {
     return {(frame.window.cx - frame.client.cx) / 2,
             (frame.window.cy - frame.client.cy - frame.captionHeight) / 2};
 }
 
-void CMessageBox::InitMessageBox() {
-    const int m = margin;
-    const Size border = GetBorder();
-    const Size text = GetSizeText();
-    const Size title = GetSizeCaption();
+CMessageBox::Layout CMessageBox::InitMessageBox(const Request& request, const Frame& frame) {
+    const int m = kMargin;
+    const unsigned flags = request.flags;
+    const Size border = GetBorder(frame);
+    const Size text = GetSizeText(request.message);
+    const Size title = GetSizeCaption(request.caption);
     const Size ok = MapDialogRect(kOkTemplate).GetSize();
     const Size cancel = MapDialogRect(kCancelTemplate).GetSize();
     const bool twoButtons = (flags & (kOkCancel | kYesNo)) != 0;
@@ -85,6 +86,7 @@ void CMessageBox::InitMessageBox() {
         width = std::max(width, 2 * (border.cx + m) + 4 + ok.cx + cancel.cx);
     const int height = 2 * border.cy + frame.captionHeight + std::max(text.cy, kIconSize) +
                        (buttonRow ? ok.cy + 3 * m : 2 * m);
+    Layout layout;
     layout.window = {width, height};
     layout.client = {width - (frame.window.cx - frame.client.cx),
                      height - (frame.window.cy - frame.client.cy)};
@@ -98,7 +100,7 @@ void CMessageBox::InitMessageBox() {
         layout.ok = Rect::FromPosSize({cw / 2 - ok.cx / 2, ch - ok.cy - m}, ok);
         layout.cancel = MapDialogRect(kCancelTemplate);
         layout.cancelShown = false;
-        return;
+        return layout;
     }
     layout.ok = Rect::FromPosSize({cw / 2 - ok.cx - 2, ch - ok.cy - m}, ok);
     layout.cancel = Rect::FromPosSize({cw / 2 + 2, ch - cancel.cy - m}, cancel);
@@ -107,16 +109,21 @@ void CMessageBox::InitMessageBox() {
         layout.okText = "Да";
         layout.cancelText = "Нет";
     }
+    return layout;
 }
 
-int CMessageBox::DoModal() {
-    return window_->Run(*this);
+int CMessageBox::UnattendedAnswer(unsigned flags) {
+    return (flags & kOneButton) ? kFirst : kSecond;
+}
+
+int CMessageBox::DoModal(const Request& request) {
+    return window_->Run(request, parent);
 }
 
 void CMessageBox::EndDialog(int result) {
     window_->End(result);
 }
 
-int CMessageBox::UnattendedAnswer() const {
-    return (flags & kOneButton) ? kFirst : kSecond;
+void CMessageBox::Close() {
+    window_->Close();
 }

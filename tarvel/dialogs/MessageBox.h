@@ -10,8 +10,10 @@
 
 // The system's own modal message box: an icon, a message of one or more lines ("\n" between
 // them) and one button ("ОК") or two ("ОК" and "Отмена", or "Да" and "Нет"), under the
-// caption "Внимание!", sized to its message and caption. The table keeps one, sets message
-// and flags and runs it; a box still open when a new message comes is ended with 0 first.
+// caption "Внимание!", sized to its message and caption. The table keeps one and asks it for
+// every message. Each request carries its own text and buttons and gets its own answer, from
+// whichever thread it comes; at most one box is open at a time: a new request ends the one
+// still open or on its way to the display (which answers 0) before it shows.
 //
 // The box's layout is plain arithmetic on its dialog template, in the pixels of the dialog
 // font. Its window belongs to the build: the display's dialog, or in the build without a
@@ -39,13 +41,17 @@ public:
     static constexpr unsigned kIconId = 1012;
     static constexpr int kIconSize = 32;
     static constexpr int kMinWidth = 90;
+    // The spacing around the text and the buttons, in pixels.
+    static constexpr int kMargin = 10;
     // The font of window captions, which the caption is measured in.
     static const platform::Font kCaptionFont;
 
-    // Dialog units in pixels, from the dialog font's average character width and height as
-    // the desktop platform converts them (rounded).
-    static platform::Rect MapDialogRect(const platform::Rect& units);
-
+    // What one box shows.
+    struct Request {
+        std::string message;
+        unsigned flags = 0;
+        std::string caption = "Внимание!";
+    };
     // The window around its client area, as the window reports it before the layout.
     struct Frame {
         platform::Size window;
@@ -65,41 +71,42 @@ public:
         std::string cancelText;
     };
 
-    // The box's window, which the build provides.
+    // The box's window, which the build provides. Run, End and Close come from any thread.
     class Window {
     public:
         virtual ~Window() = default;
-        virtual int Run(CMessageBox& box) = 0;
+        virtual int Run(const Request& request, platform::Wnd* parent) = 0;
         virtual void End(int result) = 0;
+        virtual void Close() = 0;
     };
+
+    // Dialog units in pixels, from the dialog font's average character width and height as
+    // the desktop platform converts them (rounded).
+    static platform::Rect MapDialogRect(const platform::Rect& units);
+    // The text block: the longest line by characters (the later one on a tie) measured in
+    // the dialog font, as high as all the lines. A shorter line of wide letters may be wider.
+    static platform::Size GetSizeText(const std::string& message);
+    // The caption and one "W" in the caption font.
+    static platform::Size GetSizeCaption(const std::string& caption);
+    // The frame thickness on each side.
+    static platform::Size GetBorder(const Frame& frame);
+    // The layout of the box showing request, in the window described by frame.
+    static Layout InitMessageBox(const Request& request, const Frame& frame);
+    // The answer when nobody can be asked.
+    static int UnattendedAnswer(unsigned flags);
 
     explicit CMessageBox(platform::Wnd* parent = nullptr);
 
-    // The text block: the longest line by characters (the later one on a tie) measured in
-    // the dialog font, as high as all the lines. A shorter line of wide letters may be wider.
-    platform::Size GetSizeText() const;
-    // The caption and one "W" in the caption font.
-    platform::Size GetSizeCaption() const;
-    // The frame thickness on each side, from frame.
-    platform::Size GetBorder() const;
-    // Lays the box out in layout, for the window described by frame.
-    void InitMessageBox();
-
-    // Shows the box modally; 1 for "ОК"/"Да", 2 for "Отмена"/"Нет" or the close box, 0 when
-    // it was ended from outside. From another thread than the display's it is shown there and
-    // the caller waits for the answer.
-    int DoModal();
-    // Ends the box with result if it is open; nothing otherwise. Any thread.
+    // Shows request modally, ending the box still open; 1 for "ОК"/"Да", 2 for "Отмена"/"Нет"
+    // or the close box, 0 when it was ended from outside, replaced, or could not show. From
+    // another thread than the display's it is shown there and the caller waits for the answer.
+    int DoModal(const Request& request);
+    // Ends the box open or on its way with result; nothing when there is none.
     void EndDialog(int result);
-    // The answer when nobody can be asked.
-    int UnattendedAnswer() const;
+    // Ends the box open with 0 and answers every later request with 0 at once, showing
+    // nothing: for a table whose view goes while its steps may still ask.
+    void Close();
 
-    std::string message;
-    unsigned flags = 0;
-    std::string caption = "Внимание!";
-    int margin = 10;
-    Frame frame;
-    Layout layout;
     platform::Wnd* const parent;
 
 private:

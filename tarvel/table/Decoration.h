@@ -67,9 +67,12 @@ public:
     platform::Rect GetTableRect() const;
 
     // Shows the modal message window, ending one still open; returns its answer (0 when
-    // there is no message window). From a worker it waits for the answer.
+    // there is no message window). From a worker it waits for the answer. Any thread.
     int MessageWnd(const std::string& text, int style);
     void EndMessageWnd();
+    // Ends the message still shown and answers every later one with 0 at once, showing
+    // nothing: for a view that goes while its steps may still ask.
+    void CloseMessages();
 
     // The coin from the seat to the bank, and from the bank to the seat; each returns when
     // the coin has arrived. No money changes hands. A seat outside 1 .. 4 flies nothing.

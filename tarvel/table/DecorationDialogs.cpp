@@ -11,16 +11,18 @@ std::string CDecoration::helpFileName = "Velkor.html";
 int CDecoration::MessageWnd(const std::string& text, int style) {
     if (!messageWindow)
         return CMessageBox::kEnded;
-    // A new message always replaces one still shown.
-    EndMessageWnd();
-    messageWindow->message = text;
-    messageWindow->flags = static_cast<unsigned>(style);
-    return messageWindow->DoModal();
+    // The box ends a message still shown before it shows this one.
+    return messageWindow->DoModal({text, static_cast<unsigned>(style)});
 }
 
 void CDecoration::EndMessageWnd() {
     if (messageWindow)
         messageWindow->EndDialog(CMessageBox::kEnded);
+}
+
+void CDecoration::CloseMessages() {
+    if (messageWindow)
+        messageWindow->Close();
 }
 
 void CDecoration::SetPlayersName() {

@@ -1,5 +1,5 @@
 // The game view as a model: its commands, the user's refused card, the payout cut short, the
-// new-party question and the settings.
+// new-party question, the boxes of a view that has gone and the settings.
 #include "tarvel/dialogs/Registry.h"
 #include "tests/velkor/ChildViewFixture.h"
 
@@ -155,6 +155,18 @@ TEST_F(ChildViewTest, NewPartyDuringAPartyAsksAndNoChangesNothing) {
     ASSERT_TRUE(Play([this] { return view.ledger.checks >= 12 || PartyOver(); }));
     EXPECT_EQ(view.ledger.failure, "") << "the party was reset";
     EXPECT_EQ(view.rules.gameNumber, view.titles.rbegin()->first);
+}
+
+// A view that has gone asks nobody: the box a stopped step still asks for, and any box after
+// it, answers 0 at once instead of the answer of a user who closes it.
+TEST_F(ChildViewTest, GoneViewAnswersEveryBoxWithZero) {
+    view.AskOnceStopped();
+    view.Shutdown();
+    EXPECT_EQ(view.lateBoxAnswer, CMessageBox::kEnded);
+    EXPECT_EQ(view.table.MessageWnd("Начать новую партию?\nДанная партия будет прервана!",
+                                    static_cast<int>(CMessageBox::kYesNo)),
+              CMessageBox::kEnded);
+    EXPECT_TRUE(view.IsIdle());
 }
 
 // Before any party the next-game command is not offered and does nothing.

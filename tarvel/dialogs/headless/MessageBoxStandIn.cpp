@@ -1,13 +1,21 @@
 // The message box of the build without a display: nobody can be asked, so it answers at once
-// as a user who closes the box would, and is never open to be ended.
+// as a user who closes the box would, and is never open to be ended. Closed, it answers 0.
 #include "tarvel/dialogs/MessageBox.h"
+
+#include <atomic>
 
 namespace {
 
 class StandIn : public CMessageBox::Window {
 public:
-    int Run(CMessageBox& box) override { return box.UnattendedAnswer(); }
+    int Run(const CMessageBox::Request& request, platform::Wnd* /*parent*/) override {
+        return closed_ ? CMessageBox::kEnded : CMessageBox::UnattendedAnswer(request.flags);
+    }
     void End(int /*result*/) override {}
+    void Close() override { closed_ = true; }
+
+private:
+    std::atomic<bool> closed_{false};
 };
 
 } // namespace

@@ -9,8 +9,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 
 using platform::qt::Display;
 
@@ -50,7 +53,7 @@ QPixmap IconPixmap() {
 
 } // namespace
 
-MessageBoxDialog::MessageBoxDialog(CMessageBox& box, QWidget* parent)
+MessageBoxDialog::MessageBoxDialog(const CMessageBox::Request& request, QWidget* parent)
     : QDialog(parent), ok_(new QPushButton(QStringLiteral("ОК"), this)),
       cancel_(new QPushButton(QStringLiteral("Отмена"), this)), icon_(new QLabel(this)),
       text_(new QLabel(QStringLiteral("Static"), this)) {
@@ -69,11 +72,9 @@ MessageBoxDialog::MessageBoxDialog(CMessageBox& box, QWidget* parent)
 
     // The window manager draws the frame and tells its size only once the box shows: the
     // layout sizes the client area, with no frame around it.
-    box.frame = {client, client, 0};
-    box.InitMessageBox();
-    setWindowTitle(ToQString(box.caption));
-    Apply(box.layout);
-    text_->setText(ToQString(box.message));
+    setWindowTitle(ToQString(request.caption));
+    Apply(CMessageBox::InitMessageBox(request, {client, client, 0}));
+    text_->setText(ToQString(request.message));
 
     connect(ok_, &QPushButton::clicked, this, [this] { done(CMessageBox::kFirst); });
     connect(cancel_, &QPushButton::clicked, this, [this] { done(CMessageBox::kSecond); });
@@ -95,41 +96,65 @@ void MessageBoxDialog::Apply(const CMessageBox::Layout& layout) {
 
 namespace {
 
-// The dialog open for one box, if any; on the display's thread only.
-struct Shown {
-    QPointer<MessageBoxDialog> dialog;
-};
-
-// The answer a worker waits for, given once.
-struct Reply {
-    std::promise<int> promise;
-    bool given = false;
-
-    void Give(int result) {
-        if (!given)
-            promise.set_value(result);
-        given = true;
-    }
-};
-
 bool HasDisplay() {
     return Display::Instance() && qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
-QWidget* OwnerOf(const CMessageBox& box) {
-    return box.parent ? Display::Instance()->WidgetOf(box.parent) : nullptr;
+// Runs task on the display's thread: at once there, posted from elsewhere.
+void OnDisplay(std::function<void()> task) {
+    platform::MessageLoop& loop = Display::Instance()->Loop();
+    if (loop.IsLoopThread())
+        task();
+    else
+        loop.PostTask(std::move(task));
 }
 
-// The box for a worker: shown without a loop of its own, so that a box the display's thread
-// is waiting in can end while this one stays.
-void Open(CMessageBox& box, Shown& shown, const std::shared_ptr<Reply>& reply) {
-    auto* dialog = new MessageBoxDialog(box, OwnerOf(box));
-    shown.dialog = dialog;
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, reply](int result) {
-        reply->Give(result);
+// One request and its way to the display and back: its own text and buttons, the dialog that
+// shows it and the answer its asker waits for, given once. Only the task carrying it to the
+// display and the dialog's connections own it: a request dropped on its way breaks its
+// promise, which answers 0 too.
+struct Asked {
+    explicit Asked(const CMessageBox::Request& request) : request(request) {}
+
+    void Give(int result) {
+        if (!given.exchange(true))
+            promise.set_value(result);
+    }
+    // Answers result and closes the dialog if it shows.
+    static void End(const std::shared_ptr<Asked>& asked, int result) {
+        asked->Give(result);
+        if (HasDisplay())
+            OnDisplay([asked, result] {
+                if (asked->dialog)
+                    asked->dialog->done(result);
+            });
+    }
+
+    const CMessageBox::Request request;
+    std::promise<int> promise;
+    std::atomic<bool> given{false};
+    QPointer<MessageBoxDialog> dialog; // on the display's thread only
+};
+
+// The dialog for asked, answering it when it ends or goes with its owner.
+MessageBoxDialog* Open(const std::shared_ptr<Asked>& asked, platform::Wnd* parent) {
+    auto* dialog = new MessageBoxDialog(asked->request,
+                                        parent ? Display::Instance()->WidgetOf(parent) : nullptr);
+    asked->dialog = dialog;
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, asked](int result) {
+        asked->Give(result);
         dialog->deleteLater();
     });
-    QObject::connect(dialog, &QObject::destroyed, [reply] { reply->Give(CMessageBox::kEnded); });
+    QObject::connect(dialog, &QObject::destroyed, [asked] { asked->Give(CMessageBox::kEnded); });
+    return dialog;
+}
+
+// A worker's box, shown without a loop of its own so that a box the display's thread is
+// waiting in can end while this one stays; nothing when it was ended on its way.
+void Show(const std::shared_ptr<Asked>& asked, platform::Wnd* parent) {
+    if (asked->given)
+        return;
+    MessageBoxDialog* dialog = Open(asked, parent);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
 }
@@ -138,44 +163,64 @@ class DialogWindow : public CMessageBox::Window {
 public:
     ~DialogWindow() override { End(CMessageBox::kEnded); }
 
-    int Run(CMessageBox& box) override {
+    int Run(const CMessageBox::Request& request, platform::Wnd* parent) override {
+        auto asked = std::make_shared<Asked>(request);
+        std::future<int> answer = asked->promise.get_future();
+        if (!Take(asked))
+            return CMessageBox::kEnded;
         if (!HasDisplay())
-            return box.UnattendedAnswer();
+            return CMessageBox::UnattendedAnswer(request.flags);
         platform::MessageLoop& loop = Display::Instance()->Loop();
         if (loop.IsLoopThread()) {
             // A parent that goes while the box is open takes the dialog with it.
-            const QPointer<MessageBoxDialog> dialog = new MessageBoxDialog(box, OwnerOf(box));
-            shown_->dialog = dialog;
-            const int result = dialog->exec();
+            const QPointer<MessageBoxDialog> dialog = Open(asked, parent);
+            dialog->exec();
             delete dialog.data();
-            return result;
+            return answer.get();
         }
-        auto reply = std::make_shared<Reply>();
-        std::future<int> answer = reply->promise.get_future();
-        loop.PostTask([&box, shown = shown_, reply] { Open(box, *shown, reply); });
+        loop.PostTask([asked = std::move(asked), parent] { Show(asked, parent); });
         try {
             return answer.get();
         } catch (const std::future_error&) {
-            return CMessageBox::kEnded; // the loop went before the box could show
+            return CMessageBox::kEnded; // dropped before the box could show
         }
     }
 
-    void End(int result) override {
-        if (!HasDisplay())
-            return;
-        auto end = [shown = shown_, result] {
-            if (shown->dialog)
-                shown->dialog->done(result);
-        };
-        platform::MessageLoop& loop = Display::Instance()->Loop();
-        if (loop.IsLoopThread())
-            end();
-        else
-            loop.PostTask(end);
-    }
+    void End(int result) override { EndCurrent(result, false); }
+    void Close() override { EndCurrent(CMessageBox::kEnded, true); }
 
 private:
-    const std::shared_ptr<Shown> shown_ = std::make_shared<Shown>();
+    // Makes asked the current request, ending the one before with 0; false once closed.
+    bool Take(const std::shared_ptr<Asked>& asked) {
+        std::shared_ptr<Asked> previous;
+        {
+            const std::lock_guard lock(mutex_);
+            if (closed_)
+                return false;
+            previous = current_.lock();
+            current_ = asked;
+        }
+        if (previous)
+            Asked::End(previous, CMessageBox::kEnded);
+        return true;
+    }
+    // Ends the current request, if any, with result; with close, the box asks nobody after.
+    void EndCurrent(int result, bool close) {
+        std::shared_ptr<Asked> current;
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = closed_ || close;
+            current = current_.lock();
+        }
+        if (current)
+            Asked::End(current, result);
+    }
+
+    std::mutex mutex_;
+    // The request open or on its way to the display. Not owned, so that one whose task is
+    // dropped goes and answers.
+    std::weak_ptr<Asked> current_;
+    bool closed_ = false;
 };
 
 } // namespace

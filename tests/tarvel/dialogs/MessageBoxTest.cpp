@@ -7,6 +7,7 @@
 #include "platform/core/Desktop.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 
 using platform::Rect;
@@ -16,11 +17,11 @@ namespace {
 
 TEST(MessageBoxTest, StartsAsTheTableExpects) {
     const CMessageBox box;
-    EXPECT_EQ(box.caption, "Внимание!");
-    EXPECT_EQ(box.margin, 10);
-    EXPECT_EQ(box.flags, 0u);
-    EXPECT_TRUE(box.message.empty());
     EXPECT_EQ(box.parent, nullptr);
+    const CMessageBox::Request request;
+    EXPECT_EQ(request.caption, "Внимание!");
+    EXPECT_EQ(request.flags, 0u);
+    EXPECT_TRUE(request.message.empty());
 }
 
 TEST(MessageBoxTest, TemplateMapsThroughTheDialogFont) {
@@ -42,23 +43,20 @@ TEST(MessageBoxTest, TextBlockIsTheLongestLineByCharactersTimesTheLines) {
         {"a\n\nb", {6, 33}},    // an empty line counts
         {"", {0, 11}},
     };
-    CMessageBox box;
-    for (const Case& c : cases) {
-        box.message = c.message;
-        EXPECT_EQ(box.GetSizeText(), c.expected) << c.message;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(CMessageBox::GetSizeText(c.message), c.expected) << c.message;
 }
 
 TEST(MessageBoxTest, CaptionIsMeasuredWithOneMoreW) {
-    CMessageBox box;
-    EXPECT_EQ(box.GetSizeCaption(), (Size{60, 12})) << "\"Внимание!W\"";
-    EXPECT_EQ(box.GetSizeCaption(), platform::MeasureText(CMessageBox::kCaptionFont, "Внимание!W"));
+    const std::string caption = CMessageBox::Request{}.caption;
+    EXPECT_EQ(CMessageBox::GetSizeCaption(caption), (Size{60, 12})) << "\"Внимание!W\"";
+    EXPECT_EQ(CMessageBox::GetSizeCaption(caption),
+              platform::MeasureText(CMessageBox::kCaptionFont, "Внимание!W"));
 }
 
 TEST(MessageBoxTest, BorderIsHalfTheFrameBesideTheCaptionBar) {
-    CMessageBox box;
-    box.frame = {{289, 167}, {279, 124}, 22};
-    EXPECT_EQ(box.GetBorder(), (Size{5, 10})) << "(167 - 124 - 22) / 2 truncates";
+    EXPECT_EQ(CMessageBox::GetBorder({{289, 167}, {279, 124}, 22}), (Size{5, 10}))
+        << "(167 - 124 - 22) / 2 truncates";
 }
 
 struct LayoutCase {
@@ -77,16 +75,11 @@ class MessageBoxLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MessageBoxLayoutTest, SizesTheBoxAndPlacesTheButtons) {
     const LayoutCase& c = GetParam();
-    CMessageBox box;
-    box.flags = c.flags;
-    box.message = c.message;
-    box.caption = c.caption;
-    box.frame = {{287, 152}, {279, 124}, 20};
-    box.InitMessageBox();
-    const CMessageBox::Layout& l = box.layout;
+    const CMessageBox::Layout l =
+        CMessageBox::InitMessageBox({c.message, c.flags, c.caption}, {{287, 152}, {279, 124}, 20});
     EXPECT_EQ(l.window, c.windowSize);
     EXPECT_EQ(l.client, (Size{c.windowSize.cx - 8, c.windowSize.cy - 28}));
-    EXPECT_EQ(l.text, Rect::FromPosSize({52, 10}, box.GetSizeText()));
+    EXPECT_EQ(l.text, Rect::FromPosSize({52, 10}, CMessageBox::GetSizeText(c.message)));
     EXPECT_EQ(l.ok, c.ok);
     EXPECT_EQ(l.cancelShown, !c.cancel.IsRectEmpty());
     if (l.cancelShown) {
@@ -167,24 +160,32 @@ TEST(MessageBoxTest, NobodyToAskAnswersAsAUserWhoClosesTheBox) {
     };
     for (const Case c : {Case{4, 1}, Case{8, 2}, Case{16, 2}}) {
         CMessageBox box;
-        box.flags = c.flags;
-        box.message = "Вы отключились от сети!";
-        EXPECT_EQ(box.UnattendedAnswer(), c.answer) << c.flags;
-        EXPECT_EQ(box.DoModal(), c.answer) << c.flags;
+        EXPECT_EQ(CMessageBox::UnattendedAnswer(c.flags), c.answer) << c.flags;
+        EXPECT_EQ(box.DoModal({"Вы отключились от сети!", c.flags}), c.answer) << c.flags;
         box.EndDialog(CMessageBox::kEnded); // nothing is open: nothing happens
+        EXPECT_EQ(box.DoModal({"Вы отключились от сети!", c.flags}), c.answer) << c.flags;
     }
 }
 
 TEST(MessageBoxTest, WorkerGetsTheAnswerToo) {
     CMessageBox box;
-    box.flags = CMessageBox::kOkCancel;
     int answer = -1;
-    std::thread step([&] {
-        box.EndDialog(CMessageBox::kEnded);
-        answer = box.DoModal();
-    });
+    std::thread step([&] { answer = box.DoModal({"Ждём", CMessageBox::kOkCancel}); });
     step.join();
     EXPECT_EQ(answer, CMessageBox::kSecond);
+}
+
+// Closed, the box answers every request with 0, on any thread, whatever its buttons.
+TEST(MessageBoxTest, ClosedBoxAnswersZero) {
+    CMessageBox box;
+    box.Close();
+    for (const unsigned flags : {4u, 8u, 16u}) {
+        EXPECT_EQ(box.DoModal({"Сдать карты заново!", flags}), CMessageBox::kEnded) << flags;
+        int answer = -1;
+        std::thread step([&] { answer = box.DoModal({"Сдать карты заново!", flags}); });
+        step.join();
+        EXPECT_EQ(answer, CMessageBox::kEnded) << flags;
+    }
 }
 
 } // namespace

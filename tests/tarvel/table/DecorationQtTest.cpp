@@ -262,11 +262,10 @@ TEST_F(DecorationQtTest, AMessageFromAStepReplacesTheOneShown) {
         table.pack.GetCard(k)->owner = k % 4 + 1;
     }
     EXPECT_FALSE(table.Check4Nine4Tuz());
+    EXPECT_EQ(OpenBox(), nullptr) << "closed on the display's thread at once";
     ASSERT_TRUE(QTest::qWaitFor([&] { return third != -1; }, 10000));
     EXPECT_EQ(third, 0);
     three.join();
-    QTest::qWait(20);
-    EXPECT_EQ(OpenBox(), nullptr);
 }
 
 TEST_F(DecorationQtTest, MissingHelpIsShownInTheMessageWindow) {

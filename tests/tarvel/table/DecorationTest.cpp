@@ -115,10 +115,12 @@ TEST_F(DecorationTest, MessageWindowTakesTextAndStyle) {
     for (const Case& c : {Case{4, 1}, Case{8, 2}, Case{16, 2}}) {
         EXPECT_EQ(table.MessageWnd("Начать новую партию?\nДанная партия будет прервана!", c.style),
                   c.answer);
-        EXPECT_EQ(table.messageWindow->message,
-                  "Начать новую партию?\nДанная партия будет прервана!");
-        EXPECT_EQ(table.messageWindow->flags, static_cast<unsigned>(c.style));
+        table.EndMessageWnd();
     }
+    // Closed, the window answers every message with 0.
+    table.CloseMessages();
+    for (const int style : {4, 8, 16})
+        EXPECT_EQ(table.MessageWnd("Сдать карты заново!", style), 0) << style;
 }
 
 TEST_F(DecorationTest, RedealIsAnnouncedInTheMessageWindow) {
@@ -132,17 +134,16 @@ TEST_F(DecorationTest, RedealIsAnnouncedInTheMessageWindow) {
         card->owner = card->rank == 9 ? 3 : k % 4 + 1;
     }
     EXPECT_TRUE(table.Check4Nine4Tuz());
-    EXPECT_EQ(table.messageWindow->message, "У игрока Вика выпало 4 туза!\nСдать карты заново!");
-    EXPECT_EQ(table.messageWindow->flags, CMessageBox::kOneButton);
+    EXPECT_EQ(table.DealMessage(), "У игрока Вика выпало 4 туза!\nСдать карты заново!");
 }
 
+// What the box says is the display's to show; here the help is found missing, and its box
+// waits for nobody.
 TEST_F(DecorationTest, MissingHelpIsReported) {
     Init(4, false);
     CDecoration::helpFileName = "НетТакойСправки.html";
     EXPECT_EQ(CDecoration::FindHelpFile(), "");
     table.HelpApp();
-    EXPECT_EQ(table.messageWindow->message, "Файл справки не найден!");
-    EXPECT_EQ(table.messageWindow->flags, CMessageBox::kOneButton);
 }
 
 TEST_F(DecorationTest, SoundSwitchesCardsAndCoinButNotTheSetting) {

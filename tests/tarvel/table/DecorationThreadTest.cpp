@@ -57,4 +57,31 @@ TEST(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
     EXPECT_EQ(table.messageLine.GetText(), "Ваш ход!");
 }
 
+// The new-party question of a command and the redeal message of a step, asked at once: each
+// is answered for its own buttons, as nobody answers them (the question as cancelled, the
+// redeal as read), and neither writes what the other reads.
+TEST(DecorationThreadTest, QuestionAndRedealAskedAtOnceKeepTheirOwnButtons) {
+    platform::Wnd view;
+    ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600}));
+    CDecoration table;
+    table.numberPlayers = 4;
+    table.InitDecoration(&view, false);
+
+    constexpr int kRounds = 300;
+    std::atomic<int> wrong{0};
+    auto ask = [&](const char* text, int style, int answer) {
+        return std::thread([&, text, style, answer] {
+            for (int k = 0; k < kRounds; ++k)
+                wrong += table.MessageWnd(text, style) != answer;
+        });
+    };
+    std::thread command = ask("Начать новую партию?\nДанная партия будет прервана!",
+                              static_cast<int>(CMessageBox::kYesNo), CMessageBox::kSecond);
+    std::thread step =
+        ask("Сдать карты заново!", static_cast<int>(CMessageBox::kOneButton), CMessageBox::kFirst);
+    command.join();
+    step.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
