@@ -174,7 +174,10 @@ TEST_F(ChildViewTest, NextGameIsOfferedOnlyAfterAGameThatDidNotEndTheParty) {
     EXPECT_FALSE(view.IsCommandEnabled(CChildView::ID_NEXT_GAME));
     EXPECT_TRUE(view.IsCommandEnabled(CChildView::ID_NEW_PARTY));
     view.OnCommand(CChildView::ID_NEXT_GAME);
-    loop.RunFor(50ms);
+    // A game would have been started as a step by now, and the stop would have armed a timer.
+    EXPECT_EQ(view.busySteps, 0);
+    EXPECT_FALSE(view.stopRequested);
+    loop.ProcessPending();
     EXPECT_EQ(view.rules.gameNumber, 0);
     EXPECT_TRUE(view.IsIdle());
     EXPECT_EQ(view.table.messageLine.GetText(), "Господа ставки!");
