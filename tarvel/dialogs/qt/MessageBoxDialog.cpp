@@ -12,8 +12,6 @@
 #include <future>
 #include <memory>
 
-using platform::qt::Display;
-
 namespace {
 
 QRect ToQRect(const platform::Rect& r) {
@@ -94,6 +92,10 @@ void MessageBoxDialog::Apply(const CMessageBox::Layout& layout) {
 }
 
 namespace {
+
+// Here, not at file scope, where the X11 headers behind <QApplication> have a Display of their
+// own.
+using platform::qt::Display;
 
 // The dialog open for one box, if any; on the display's thread only.
 struct Shown {
