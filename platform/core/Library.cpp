@@ -11,6 +11,8 @@ Library::~Library() {
         dlclose(handle_);
 }
 
-void* Library::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+void* Library::Symbol(const char* name) const {
+    return handle_ ? dlsym(handle_, name) : nullptr;
+}
 
 } // namespace platform

@@ -95,7 +95,8 @@ HRESULT CheckJpeg(Bytes b) {
     }
     std::size_t at = 2;
     while (at < b.size()) {
-        at = static_cast<std::size_t>(std::find(b.begin() + at, b.end(), 0xFF) - b.begin());
+        at = static_cast<std::size_t>(
+            std::find(b.begin() + static_cast<std::ptrdiff_t>(at), b.end(), 0xFF) - b.begin());
         if (at + 1 >= b.size()) {
             return E_FAIL;
         }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // The player's record: 32 bytes with a fixed layout, copied bytewise and sent between
 // machines. The name is zero-terminated code page 1251 text of at most 11 bytes.
@@ -11,8 +12,8 @@ public:
 
     CDataPlayer();
     ~CDataPlayer() = default;
-    CDataPlayer(const CDataPlayer& other);
-    CDataPlayer& operator=(const CDataPlayer& other);
+    CDataPlayer(const CDataPlayer& other) = default;
+    CDataPlayer& operator=(const CDataPlayer& other) = default;
 
     char name[kNameSize];
     std::uint32_t playerId;
@@ -23,6 +24,8 @@ public:
     std::uint8_t padding[3];
 };
 
+// Every byte is a member, padding too, so the copies the compiler makes copy all 32 bytes.
+static_assert(std::is_trivially_copyable_v<CDataPlayer>);
 static_assert(sizeof(CDataPlayer) == 32);
 static_assert(offsetof(CDataPlayer, name) == 0);
 static_assert(offsetof(CDataPlayer, playerId) == 12);

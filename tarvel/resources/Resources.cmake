@@ -36,3 +36,5 @@ add_custom_command(
     COMMENT "Embedding the table resources"
     VERBATIM
 )
+# The generated table is not ours to fix: its warnings stay warnings.
+set_source_files_properties(${tarvel_resource_source} PROPERTIES COMPILE_OPTIONS -Wno-error)

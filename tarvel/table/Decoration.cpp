@@ -87,8 +87,10 @@ void CDecoration::OnSize(int cx, int cy) {
 
 void CDecoration::PlaceSeats(int cx, int cy) {
     // The integer half less a product taken in double precision, truncated toward zero.
-    const int xb = static_cast<int>(cx / 2 - cx * (5.0 / 19.0));
-    const int ys = static_cast<int>(cy / 2 - cy * (10.0 / 23.0));
+    const int halfX = cx / 2;
+    const int halfY = cy / 2;
+    const int xb = static_cast<int>(halfX - cx * (5.0 / 19.0));
+    const int ys = static_cast<int>(halfY - cy * (10.0 / 23.0));
     Player(1).SetPos({xb, cy - 96});
     switch (SeatCount()) {
     case 2:
@@ -134,7 +136,8 @@ void CDecoration::SetTableCoordinate() {
 platform::Point CDecoration::GetTableCardsPos(int suit, int rank) const {
     if (suit < 1 || suit > 4 || rank < 1 || rank > 9)
         return {0, 0};
-    return tableSlots[static_cast<std::size_t>((suit - 1) * 9 + (rank - 1))];
+    const int slot = (suit - 1) * 9 + (rank - 1);
+    return tableSlots[static_cast<std::size_t>(slot)];
 }
 
 platform::Size CDecoration::GetTableCardSize() const {

@@ -14,7 +14,7 @@
 class CMyImage {
 public:
     // Files larger than this are refused with E_OUTOFMEMORY before anything is read.
-    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} * 1024 * 1024;
 
     // Loads the picture of a file (path in UTF-8). The current picture is released whatever
     // happens, and the path is kept even when loading fails. A failed open gives the

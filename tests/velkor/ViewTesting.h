@@ -67,9 +67,10 @@ public:
     void Check(const CChildView& view) {
         ++checks;
         std::array<int, 5> nowMoney{}, nowRolls{};
+        // at(): the optimiser cannot see that there are at most four seats.
         for (int s = 1; s <= seats; ++s) {
-            nowMoney[s] = view.table.Player(s).GetMoney();
-            nowRolls[s] = view.table.Player(s).GetNumberRoll();
+            nowMoney.at(s) = view.table.Player(s).GetMoney();
+            nowRolls.at(s) = view.table.Player(s).GetNumberRoll();
         }
         const int nowBank = view.table.bank.GetMoney();
         int roller = 0;

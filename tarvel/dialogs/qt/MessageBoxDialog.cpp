@@ -15,8 +15,6 @@
 #include <memory>
 #include <mutex>
 
-using platform::qt::Display;
-
 namespace {
 
 QRect ToQRect(const platform::Rect& r) {
@@ -95,6 +93,10 @@ void MessageBoxDialog::Apply(const CMessageBox::Layout& layout) {
 }
 
 namespace {
+
+// Here, not at file scope, where the X11 headers behind <QApplication> have a Display of their
+// own.
+using platform::qt::Display;
 
 bool HasDisplay() {
     return Display::Instance() && qobject_cast<QApplication*>(QCoreApplication::instance());

@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <thread>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 using platform::Rect;

@@ -99,7 +99,7 @@ TEST(QtRegistryTest, DamagedFilesGiveDefaultsAndAreReplacedCleanly) {
     int index = 0;
     for (const DamagedCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        const std::string path = TestKeyPath("_" + std::to_string(index++));
+        const std::string path = TestKeyPath(std::to_string(index++));
         PutFile(FileOf(path), c.bytes);
         {
             auto key = RegistryKey::Open(path);

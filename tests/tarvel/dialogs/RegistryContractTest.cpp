@@ -37,6 +37,13 @@ void RegistryContractTest::Reopen() {
 
 namespace {
 
+// The name of the i-th value, built by appending: GCC 12 at -O3 takes "n" + std::string for an
+// overlapping copy and warns.
+std::string ValueName(char prefix, std::size_t i) {
+    std::string name(1, prefix);
+    return name.append(std::to_string(i));
+}
+
 // Reads a text into a buffer of `size` bytes followed by guard bytes that must stay as
 // they were.
 struct TextRead {
@@ -60,10 +67,10 @@ TEST_P(RegistryContractTest, NumbersReadWhatWasWrittenOrTheDefault) {
 
     constexpr std::array<std::uint32_t, 5> kNumbers = {0, 1, 200, 0x7FFFFFFF, 0xFFFFFFFF};
     for (std::size_t i = 0; i < kNumbers.size(); ++i)
-        EXPECT_EQ(Util_WriteIntRegKey(key(), ("n" + std::to_string(i)).c_str(), kNumbers[i]), S_OK);
+        EXPECT_EQ(Util_WriteIntRegKey(key(), ValueName('n', i).c_str(), kNumbers[i]), S_OK);
     Reopen();
     for (std::size_t i = 0; i < kNumbers.size(); ++i) {
-        EXPECT_EQ(Util_ReadIntRegKey(key(), ("n" + std::to_string(i)).c_str(), &value, 5), S_OK);
+        EXPECT_EQ(Util_ReadIntRegKey(key(), ValueName('n', i).c_str(), &value, 5), S_OK);
         EXPECT_EQ(value, kNumbers[i]);
     }
 }
@@ -148,12 +155,11 @@ TEST_P(RegistryContractTest, TextsSurviveClosingExactly) {
                                              "\xF0\x9F\x82\xA1",
                                              "C:\\Мои рисунки\\стол.jpg"};
     for (std::size_t i = 0; i < kTexts.size(); ++i)
-        ASSERT_EQ(
-            Util_WriteStringRegKey(key(), ("t" + std::to_string(i)).c_str(), kTexts[i].c_str()),
-            S_OK);
+        ASSERT_EQ(Util_WriteStringRegKey(key(), ValueName('t', i).c_str(), kTexts[i].c_str()),
+                  S_OK);
     Reopen();
     for (std::size_t i = 0; i < kTexts.size(); ++i) {
-        TextRead read = ReadText(key(), ("t" + std::to_string(i)).c_str(), 512, "");
+        TextRead read = ReadText(key(), ValueName('t', i).c_str(), 512, "");
         EXPECT_EQ(read.hr, S_OK);
         EXPECT_EQ(read.text, kTexts[i]);
     }

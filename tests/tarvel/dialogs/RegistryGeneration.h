@@ -10,9 +10,14 @@
 // that mixes two saves, or holds part of one, is seen.
 constexpr int kGenerationTexts = 40;
 
+// Built by appending: GCC 12 at -O3 takes "g" + std::string for an overlapping copy and warns.
 inline std::string GenerationText(std::uint32_t generation, int index) {
-    return "g" + std::to_string(generation) + "-" + std::to_string(index) + "-" +
-           std::string(100, 'x');
+    std::string text = "g";
+    text += std::to_string(generation);
+    text += '-';
+    text += std::to_string(index);
+    text += '-';
+    return text.append(100, 'x');
 }
 
 inline std::vector<std::uint8_t> GenerationBytes(std::uint32_t generation) {

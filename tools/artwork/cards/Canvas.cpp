@@ -29,7 +29,7 @@ QPainterPath CardOutline() {
 
 void DrawCardGround(QPainter& painter, const QColor& paper, const QColor& border) {
     DrawBothEnds(painter, [&](QPainter& end) {
-        end.setClipRect(QRectF(0, 0, kCardWidth, kCardHeight / 2));
+        end.setClipRect(QRectF(0, 0, kCardWidth, kCardHeight / 2.0));
         end.setPen(QPen(border, 1.0));
         end.setBrush(paper);
         end.drawPath(CardOutline());

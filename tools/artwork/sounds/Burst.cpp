@@ -65,8 +65,9 @@ void Finish(std::vector<double>& samples, double peak, int sampleRate) {
     const std::size_t fade = std::min(samples.size(), std::size_t(kFadeSeconds * sampleRate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const std::size_t left = samples.size() - 1 - i;
-        const double f =
-            left < fade ? 0.5 - 0.5 * std::cos(std::numbers::pi * double(left) / fade) : 1.0;
+        const double f = left < fade
+                             ? 0.5 - 0.5 * std::cos(std::numbers::pi * double(left) / double(fade))
+                             : 1.0;
         samples[i] *= gain * f;
     }
 }

@@ -37,7 +37,8 @@ std::vector<double> Synthesise(const Ring& ring, int sampleRate) {
             s += p.level * std::exp(-t / p.decay) * std::sin(2 * std::numbers::pi * p.hz * t);
         }
         const std::size_t left = samples.size() - 1 - i;
-        samples[i] = s * Rise(t, ring.attack) * (left < fade ? Rise(double(left), fade) : 1.0);
+        samples[i] =
+            s * Rise(t, ring.attack) * (left < fade ? Rise(double(left), double(fade)) : 1.0);
         loudest = std::max(loudest, std::abs(samples[i]));
     }
     for (double& s : samples) {
