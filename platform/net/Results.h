@@ -6,8 +6,10 @@ namespace platform::net {
 
 using platform::E_FAIL;
 using platform::E_INVALIDARG;
+using platform::FAILED;
 using platform::HRESULT;
 using platform::S_OK;
+using platform::SUCCEEDED;
 
 // Result codes of the session layer, in one place: the facility code 0x15 gives the
 // 0x8015xxxx values callers compare against.
