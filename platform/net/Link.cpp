@@ -99,12 +99,14 @@ void Link::Freeze() {
     heartbeat_.cancel();
 }
 
+// The handlers are called through copies: a handler may replace them (a new owner) or drop
+// them while it runs.
 void Link::Fail() {
     if (closed_)
         return;
     Close();
-    if (onClosed_)
-        onClosed_(*this);
+    if (CloseHandler onClosed = onClosed_)
+        onClosed(*this);
 }
 
 void Link::ReadHeader() {
@@ -139,8 +141,8 @@ void Link::Dispatch() {
     if (!frame)
         return Fail();
     lastReceived_ = Clock::now();
-    if (!closing_ && onFrame_)
-        onFrame_(*this, std::move(*frame));
+    if (FrameHandler onFrame = onFrame_; onFrame && !closing_)
+        onFrame(*this, std::move(*frame));
     if (!closed_ && !frozen_)
         ReadHeader();
 }

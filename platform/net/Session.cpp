@@ -45,7 +45,9 @@ HRESULT Session::Host(const ApplicationDescription& description, std::uint16_t p
         return hr;
     description_ = description;
     description_.instance = NewInstanceGuid();
-    description_.maxPlayers = std::clamp<std::uint32_t>(description.maxPlayers, 1, kMaxPlayers);
+    // 0 asks for no limit of its own: the session's limit then.
+    std::uint32_t asked = description.maxPlayers == 0 ? kMaxPlayers : description.maxPlayers;
+    description_.maxPlayers = std::min<std::uint32_t>(asked, kMaxPlayers);
     sessionPort_ = listenPort_;
     if (HRESULT hr = OpenResponder(*bind); FAILED(hr)) {
         CloseAll();
