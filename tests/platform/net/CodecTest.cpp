@@ -29,7 +29,7 @@ Bytes Body(const Frame& frame) {
     return {encoded.begin() + kFrameHeaderSize, encoded.end()};
 }
 
-TEST(ByteCodecTest, FieldsAreLittleEndianOneAfterAnother) {
+TEST(NetByteCodecTest, FieldsAreLittleEndianOneAfterAnother) {
     ByteWriter out;
     out.U8(0xAB);
     out.U16(0x1234);
@@ -49,7 +49,7 @@ TEST(ByteCodecTest, FieldsAreLittleEndianOneAfterAnother) {
     EXPECT_TRUE(in.Done());
 }
 
-TEST(ByteCodecTest, AReadPastTheEndReadsNothingAndFailsForGood) {
+TEST(NetByteCodecTest, AReadPastTheEndReadsNothingAndFailsForGood) {
     Bytes three = {1, 2, 3};
     ByteReader in(three);
     EXPECT_EQ(in.U16(), 0x0201);
@@ -60,7 +60,7 @@ TEST(ByteCodecTest, AReadPastTheEndReadsNothingAndFailsForGood) {
     EXPECT_EQ(in.Remaining(), 0u);
 }
 
-TEST(ByteCodecTest, ARecordLongerThanThePlayerDataFails) {
+TEST(NetByteCodecTest, ARecordLongerThanThePlayerDataFails) {
     Bytes bytes(1 + 33, 'x');
     bytes[0] = 33;
     ByteReader in(bytes);
@@ -68,7 +68,7 @@ TEST(ByteCodecTest, ARecordLongerThanThePlayerDataFails) {
     EXPECT_FALSE(in.Ok());
 }
 
-TEST(ByteCodecTest, TheLengthPrefixIsCheckedBeforeTheBody) {
+TEST(NetByteCodecTest, TheLengthPrefixIsCheckedBeforeTheBody) {
     auto length = [](std::uint32_t n) {
         std::array<std::uint8_t, kFrameHeaderSize> prefix{};
         for (int i = 0; i < 4; ++i)
@@ -97,7 +97,7 @@ std::vector<Frame> OneOfEachKind() {
             HeartbeatFrame{}};
 }
 
-TEST(FrameCodecTest, EveryKindSurvivesTheRoundTrip) {
+TEST(NetFrameCodecTest, EveryKindSurvivesTheRoundTrip) {
     for (const Frame& frame : OneOfEachKind()) {
         Bytes encoded = EncodeFrame(frame);
         std::array<std::uint8_t, kFrameHeaderSize> prefix{};
@@ -155,7 +155,7 @@ std::vector<Malformed> MalformedBodies() {
     };
 }
 
-TEST(FrameCodecTest, AMalformedBodyParsesToNothing) {
+TEST(NetFrameCodecTest, AMalformedBodyParsesToNothing) {
     for (const Malformed& m : MalformedBodies()) {
         Bytes body = Body(m.frame);
         ASSERT_TRUE(DecodeFrameBody(body)) << m.name << ": the unspoiled frame";
@@ -165,7 +165,7 @@ TEST(FrameCodecTest, AMalformedBodyParsesToNothing) {
     EXPECT_FALSE(DecodeFrameBody({})) << "an empty body";
 }
 
-TEST(ApplicationDescriptionTest, FieldsStandAtTheirOffsets) {
+TEST(NetApplicationDescriptionTest, FieldsStandAtTheirOffsets) {
     ApplicationDescription d{DPNSESSION_MIGRATE_HOST | DPNSESSION_NODPNSVR, kInstance, kApp, 4, 3};
     std::array<std::uint8_t, kApplicationDescriptionSize> bytes = EncodeApplicationDescription(d);
     std::span<const std::uint8_t> all(bytes);
@@ -181,7 +181,7 @@ TEST(ApplicationDescriptionTest, FieldsStandAtTheirOffsets) {
     EXPECT_EQ(DecodeApplicationDescription(bytes), d);
 }
 
-TEST(ApplicationDescriptionTest, AWrongSizeParsesToNothing) {
+TEST(NetApplicationDescriptionTest, AWrongSizeParsesToNothing) {
     std::array<std::uint8_t, kApplicationDescriptionSize> bytes = EncodeApplicationDescription({});
     Bytes longer(bytes.begin(), bytes.end());
     longer.push_back(0);
@@ -191,7 +191,7 @@ TEST(ApplicationDescriptionTest, AWrongSizeParsesToNothing) {
     EXPECT_FALSE(DecodeApplicationDescription(bytes)) << "the size field";
 }
 
-TEST(EnumDatagramTest, QueryAndAnswerSurviveTheRoundTripAndNothingElseParses) {
+TEST(NetEnumDatagramTest, QueryAndAnswerSurviveTheRoundTripAndNothingElseParses) {
     Bytes query = EncodeEnumQuery({kApp});
     EXPECT_EQ(query.size(), 23u);
     ASSERT_TRUE(DecodeEnumQuery(query));

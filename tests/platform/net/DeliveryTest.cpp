@@ -21,7 +21,7 @@ Bytes Numbered(std::uint8_t sender, std::uint32_t n) {
     return m;
 }
 
-class DeliveryTest : public ::testing::Test {
+class NetDeliveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         peers_[0].Host();
@@ -37,7 +37,7 @@ protected:
 
 // Peers 0, 1 and 2 send at once from threads of their own; peer 0 hears itself, the others
 // don't. Every receiver gets every sender's burst whole and in the order sent.
-TEST_F(DeliveryTest, BurstsFromThreeSendersArriveWholeAndInEachSendersOrder) {
+TEST_F(NetDeliveryTest, BurstsFromThreeSendersArriveWholeAndInEachSendersOrder) {
     std::vector<std::thread> senders;
     for (std::uint8_t s = 0; s < 3; ++s)
         senders.emplace_back([this, s] {
@@ -67,7 +67,7 @@ TEST_F(DeliveryTest, BurstsFromThreeSendersArriveWholeAndInEachSendersOrder) {
 
 // The end mark goes to everybody on the same links after the messages to one player, so that
 // once it has arrived a message that went astray would have arrived too.
-TEST_F(DeliveryTest, MessagesToOnePlayerReachItAloneAndInOrder) {
+TEST_F(NetDeliveryTest, MessagesToOnePlayerReachItAloneAndInOrder) {
     for (std::uint32_t n = 0; n < 500; ++n)
         ASSERT_EQ(peers_[1].peer.SendToPlayer(Id(2), Numbered(1, n)), S_OK);
     ASSERT_EQ(peers_[1].peer.SendToPlayer(Id(1), Numbered(1, 0)), S_OK) << "to itself";

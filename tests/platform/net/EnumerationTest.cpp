@@ -9,7 +9,7 @@ namespace {
 using namespace nettest;
 
 // Searches are unicast to 127.0.0.1 only: a broadcast would leave the machine.
-TEST(EnumerationTest, TheHostAnswersItsApplicationAndTheSearchEndsAtItsTimeOut) {
+TEST(NetEnumerationTest, TheHostAnswersItsApplicationAndTheSearchEndsAtItsTimeOut) {
     TestPeer host, guest, searcher;
     host.Host();
     ASSERT_EQ(guest.Join(host), S_OK);
@@ -33,7 +33,7 @@ TEST(EnumerationTest, TheHostAnswersItsApplicationAndTheSearchEndsAtItsTimeOut) 
 }
 
 // The search completes at its time-out, by which the answer would have come.
-TEST(EnumerationTest, AnotherApplicationGetsNoAnswer) {
+TEST(NetEnumerationTest, AnotherApplicationGetsNoAnswer) {
     TestPeer host, searcher;
     host.Host();
     Handle handle = 0;
@@ -43,7 +43,7 @@ TEST(EnumerationTest, AnotherApplicationGetsNoAnswer) {
     EXPECT_EQ(searcher.log.All<AsyncOpComplete>().front().result, S_OK);
 }
 
-TEST(EnumerationTest, ACancelledSearchEndsAsCancelledOnce) {
+TEST(NetEnumerationTest, ACancelledSearchEndsAsCancelledOnce) {
     TestPeer searcher;
     SilentListener nobody; // a port where nobody answers datagrams
     Handle handle = 0;
@@ -54,7 +54,7 @@ TEST(EnumerationTest, ACancelledSearchEndsAsCancelledOnce) {
     EXPECT_EQ(searcher.peer.CancelAsyncOperation(handle), DPNERR_INVALIDHANDLE);
 }
 
-TEST(LocalAddressesTest, TheLoopbackInterfaceIsListedWithItsBroadcastAddress) {
+TEST(NetLocalAddressesTest, TheLoopbackInterfaceIsListedWithItsBroadcastAddress) {
     std::vector<LocalAddress> all = ReadLocalAddresses();
     auto loopback = std::ranges::find(all, htonl(0x7F000001), &LocalAddress::address);
     ASSERT_NE(loopback, all.end());

@@ -33,9 +33,9 @@ Bytes ShortByOne(const Frame& frame) {
     return bytes;
 }
 
-class HostileTest : public ::testing::Test {
+class NetHostileTest : public ::testing::Test {
 protected:
-    explicit HostileTest(const PeerSettings& settings = PatientSettings())
+    explicit NetHostileTest(const PeerSettings& settings = PatientSettings())
         : host_(settings), guest_(settings) {}
     void SetUp() override {
         host_.Host();
@@ -63,7 +63,7 @@ struct BadInput {
     std::vector<Bytes> writes;
 };
 
-TEST_F(HostileTest, ABadFrameClosesThatConnectionAloneAtOnce) {
+TEST_F(NetHostileTest, ABadFrameClosesThatConnectionAloneAtOnce) {
     const WelcomeFrame welcome{7, 1, 8, {}, 2301, 4, {{1, 0, 2301, {}}}};
     const Bytes join = EncodeFrame(JoinFrame{kApp, 1, Record("raw")});
     const std::vector<BadInput> cases = {
@@ -91,7 +91,7 @@ TEST_F(HostileTest, ABadFrameClosesThatConnectionAloneAtOnce) {
 }
 
 // After the handshake the raw client is a player; a frame that does not fit then destroys it.
-TEST_F(HostileTest, AnAdmittedPlayerSendingAFrameThatDoesNotFitIsDestroyed) {
+TEST_F(NetHostileTest, AnAdmittedPlayerSendingAFrameThatDoesNotFitIsDestroyed) {
     const std::vector<BadInput> cases = {
         {"an unknown kind", {{1, 0, 0, 0, 11}}},
         {"a length over the largest frame", {LengthPrefix(kMaxFrameBody + 1)}},
@@ -120,14 +120,14 @@ TEST_F(HostileTest, AnAdmittedPlayerSendingAFrameThatDoesNotFitIsDestroyed) {
 }
 
 // A short handshake deadline: these connections say nothing wrong, they just never finish.
-class HandshakeDeadlineTest : public HostileTest {
+class NetHandshakeDeadlineTest : public NetHostileTest {
 protected:
-    HandshakeDeadlineTest()
-        : HostileTest({std::chrono::milliseconds(50), std::chrono::minutes(1),
-                       std::chrono::milliseconds(300)}) {}
+    NetHandshakeDeadlineTest()
+        : NetHostileTest({std::chrono::milliseconds(50), std::chrono::minutes(1),
+                          std::chrono::milliseconds(300)}) {}
 };
 
-TEST_F(HandshakeDeadlineTest, AConnectionThatNeverFinishesItsHandshakeIsDropped) {
+TEST_F(NetHandshakeDeadlineTest, AConnectionThatNeverFinishesItsHandshakeIsDropped) {
     Handle search = 0;
     ASSERT_EQ(guest_.peer.EnumHosts(kApp, "127.0.0.1", host_.Port(), 2000ms, &search), S_OK);
     ASSERT_TRUE(guest_.log.WaitForCount<EnumHostsResponse>(1));
@@ -150,7 +150,7 @@ TEST_F(HandshakeDeadlineTest, AConnectionThatNeverFinishesItsHandshakeIsDropped)
 }
 
 // Each join fails, and the joiner is left out of any session, able to try again.
-TEST(ConnectTest, AJoinThatCannotSucceedEndsWithItsReason) {
+TEST(NetConnectTest, AJoinThatCannotSucceedEndsWithItsReason) {
     TestPeer host;
     host.Host();
     PeerSettings shortDeadline = TestSettings();

@@ -20,9 +20,9 @@ PeerSettings LossSettings() {
     return settings;
 }
 
-class LossTest : public ::testing::TestWithParam<Going> {
+class NetLossTest : public ::testing::TestWithParam<Going> {
 protected:
-    LossTest() {
+    NetLossTest() {
         for (std::unique_ptr<TestPeer>& p : peers_)
             p = std::make_unique<TestPeer>(LossSettings());
     }
@@ -65,7 +65,7 @@ protected:
     std::array<std::unique_ptr<TestPeer>, 5> peers_;
 };
 
-TEST_P(LossTest, APeerThatGoesIsDestroyedOnEveryOther) {
+TEST_P(NetLossTest, APeerThatGoesIsDestroyedOnEveryOther) {
     Start(3);
     PlayerId gone = peers_[2]->LocalId();
     Lose(2);
@@ -78,7 +78,7 @@ TEST_P(LossTest, APeerThatGoesIsDestroyedOnEveryOther) {
 
 // Peers 1 to 3 all name peer 1, the lowest id left, and it answers searches on the session's
 // port with the port it takes joins on; a newcomer joins there and gets an id never given.
-TEST_P(LossTest, WhenTheHostGoesTheLowestIdHostsOnEveryPeer) {
+TEST_P(NetLossTest, WhenTheHostGoesTheLowestIdHostsOnEveryPeer) {
     Start(4);
     std::uint16_t sessionPort = peers_[0]->Port();
     PlayerId oldHost = peers_[0]->LocalId();
@@ -111,13 +111,13 @@ TEST_P(LossTest, WhenTheHostGoesTheLowestIdHostsOnEveryPeer) {
     EXPECT_TRUE(Exchange(3, 4));
 }
 
-INSTANTIATE_TEST_SUITE_P(Going, LossTest, ::testing::Values(Going::Close, Going::Vanish),
+INSTANTIATE_TEST_SUITE_P(NetGoing, NetLossTest, ::testing::Values(Going::Close, Going::Vanish),
                          [](const auto& info) {
                              return info.param == Going::Close ? "Close" : "Vanish";
                          });
 
 // Closing ends the session on the closing peer as well: everybody destroyed, itself last.
-TEST(CloseTest, ClosingDestroysEveryPlayerLocallyTheLocalOneLast) {
+TEST(NetCloseTest, ClosingDestroysEveryPlayerLocallyTheLocalOneLast) {
     TestPeer host, guest;
     host.Host();
     ASSERT_EQ(guest.Join(host), S_OK);

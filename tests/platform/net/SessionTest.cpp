@@ -16,7 +16,7 @@ std::uint32_t FlagsOf(const Peer& peer, PlayerId id) {
     return flags;
 }
 
-TEST(SessionTest, HostAndJoinerEachCreateTheirOwnPlayerFirst) {
+TEST(NetSessionTest, HostAndJoinerEachCreateTheirOwnPlayerFirst) {
     TestPeer host, guest;
     ASSERT_EQ(host.peer.SetPeerInfo(Record("host").View()), S_OK);
     ASSERT_EQ(guest.peer.SetPeerInfo(Record("guest").View()), S_OK);
@@ -56,7 +56,7 @@ TEST(SessionTest, HostAndJoinerEachCreateTheirOwnPlayerFirst) {
     EXPECT_EQ(hostAddress, (Endpoint{"127.0.0.1", host.Port()}));
 }
 
-TEST(SessionTest, FourMakeAFullMeshAndTheFifthIsRefused) {
+TEST(NetSessionTest, FourMakeAFullMeshAndTheFifthIsRefused) {
     std::array<TestPeer, 5> peers;
     peers[0].Host();
     for (int i = 1; i < 4; ++i)
@@ -83,7 +83,7 @@ TEST(SessionTest, FourMakeAFullMeshAndTheFifthIsRefused) {
         EXPECT_EQ(peers[i].Players().size(), 4u) << "the refusal took nobody away";
 }
 
-TEST(SessionTest, PlayerDataSetOnOnePeerArrivesOnTheOthers) {
+TEST(NetSessionTest, PlayerDataSetOnOnePeerArrivesOnTheOthers) {
     std::array<TestPeer, 3> peers;
     peers[0].Host();
     ASSERT_EQ(peers[1].Join(peers[0]), S_OK);
@@ -110,7 +110,7 @@ TEST(SessionTest, PlayerDataSetOnOnePeerArrivesOnTheOthers) {
     EXPECT_TRUE(peers[1].log.All<PeerInfoChanged>().empty());
 }
 
-TEST(SessionTest, IdsAreNeverGivenTwice) {
+TEST(NetSessionTest, IdsAreNeverGivenTwice) {
     TestPeer host, guest;
     host.Host();
     ASSERT_EQ(guest.Join(host), S_OK);
@@ -121,7 +121,7 @@ TEST(SessionTest, IdsAreNeverGivenTwice) {
     EXPECT_GT(guest.LocalId(), first);
 }
 
-TEST(SessionTest, OperationsOutOfPlaceSayWhy) {
+TEST(NetSessionTest, OperationsOutOfPlaceSayWhy) {
     TestPeer peer;
     Bytes one = {1};
     EXPECT_EQ(peer.peer.SendToAll(one, Peer::Loopback::Yes), DPNERR_NOCONNECTION);
@@ -148,7 +148,7 @@ TEST(SessionTest, OperationsOutOfPlaceSayWhy) {
     EXPECT_EQ(peer.peer.GetPeerInfo(1, {}, &size), DPNERR_INVALIDPLAYER);
 }
 
-TEST(SessionTest, APortAlreadyTakenIsAnInvalidDeviceAddressAndThePeerCanTryAgain) {
+TEST(NetSessionTest, APortAlreadyTakenIsAnInvalidDeviceAddressAndThePeerCanTryAgain) {
     SilentListener taken;
     TestPeer peer;
     EXPECT_EQ(peer.peer.Host(Description(), taken.Port(), "127.0.0.1"),
