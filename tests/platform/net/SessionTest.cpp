@@ -83,6 +83,24 @@ TEST(NetSessionTest, FourMakeAFullMeshAndTheFifthIsRefused) {
         EXPECT_EQ(peers[i].Players().size(), 4u) << "the refusal took nobody away";
 }
 
+// The host admits them one after the other, so each later one links with the earlier ones.
+TEST(NetSessionTest, JoinersAtTheSameTimeAllJoinAndAllLinkWithEachOther) {
+    std::array<TestPeer, 4> peers;
+    peers[0].Host();
+    std::array<Handle, 4> handles{};
+    for (int i = 1; i < 4; ++i)
+        ASSERT_EQ(peers[i].peer.Connect(Description(), "127.0.0.1", peers[0].Port(), &handles[i]),
+                  S_OK);
+    for (int i = 1; i < 4; ++i) {
+        ASSERT_TRUE(peers[i].log.WaitForCount<ConnectComplete>(1)) << "peer " << i;
+        EXPECT_EQ(peers[i].log.All<ConnectComplete>().front().result, S_OK) << "peer " << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(peers[i].WaitForPlayers(4)) << "peer " << i;
+        EXPECT_EQ(peers[i].Players(), peers[0].Players()) << "peer " << i;
+    }
+}
+
 TEST(NetSessionTest, PlayerDataSetOnOnePeerArrivesOnTheOthers) {
     std::array<TestPeer, 3> peers;
     peers[0].Host();
