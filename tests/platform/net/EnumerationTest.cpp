@@ -13,6 +13,7 @@ TEST(NetEnumerationTest, TheHostAnswersItsApplicationAndTheSearchEndsAtItsTimeOu
     TestPeer host, guest, searcher;
     host.Host();
     ASSERT_EQ(guest.Join(host), S_OK);
+    ASSERT_TRUE(host.WaitForPlayers(2)) << "the host counts the guest once it says it is ready";
     Handle handle = 0;
     ASSERT_EQ(searcher.peer.EnumHosts(kApp, "127.0.0.1", host.Port(), 300ms, &handle), S_OK);
     ASSERT_TRUE(searcher.log.WaitForCount<AsyncOpComplete>(1));
