@@ -308,8 +308,9 @@ void Session::OnReady(Link& link) {
 void Session::OnMeet(Incoming& in, const MeetFrame& meet) {
     if (meet.instance != description_.instance || meet.sender == localId_ ||
         members_.contains(meet.sender)) {
-        in.link->Close();
-        return DropIncoming(*in.link);
+        std::shared_ptr<Link> link = in.link;
+        link->Close();
+        return DropIncoming(*link);
     }
     in.meet = meet;
     in.link->player = meet.sender;
