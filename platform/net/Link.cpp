@@ -1,0 +1,182 @@
+#include "platform/net/Link.h"
+
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+#include <utility>
+
+namespace platform::net {
+
+using Clock = std::chrono::steady_clock;
+
+Link::Link(asio::io_context& io, const PeerSettings& settings)
+    : socket_(io), deadline_(io), heartbeat_(io), settings_(settings) {}
+
+Link::Link(asio::ip::tcp::socket socket, const PeerSettings& settings)
+    : socket_(std::move(socket)), deadline_(socket_.get_executor()),
+      heartbeat_(socket_.get_executor()), settings_(settings) {}
+
+void Link::SetHandlers(FrameHandler onFrame, CloseHandler onClosed) {
+    onFrame_ = std::move(onFrame);
+    onClosed_ = std::move(onClosed);
+}
+
+void Link::Start() {
+    ArmDeadline();
+    BeginReading();
+}
+
+// One deadline covers connecting and the handshake.
+void Link::Connect(const asio::ip::tcp::endpoint& to) {
+    ArmDeadline();
+    socket_.async_connect(to, [self = shared_from_this()](const asio::error_code& ec) {
+        if (self->closed_)
+            return;
+        if (ec)
+            return self->Fail();
+        self->BeginReading();
+    });
+}
+
+void Link::BeginReading() {
+    asio::error_code ec;
+    asio::ip::tcp::endpoint peer = socket_.remote_endpoint(ec);
+    if (!ec && peer.address().is_v4())
+        remote_ = peer.address().to_v4();
+    // Game messages are small and wait for nobody: no Nagle delay. The write queue batches.
+    socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+    connected_ = true;
+    ReadHeader();
+    Flush();
+}
+
+void Link::ArmDeadline() {
+    deadline_.expires_after(settings_.handshakeTimeout);
+    deadline_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+        if (ec || self->closed_ || self->frozen_)
+            return;
+        self->timedOut_ = true;
+        self->Fail();
+    });
+}
+
+void Link::Send(const Frame& frame) {
+    SendEncoded(EncodeFrame(frame));
+}
+
+void Link::SendEncoded(std::span<const std::uint8_t> frame) {
+    if (closed_ || closing_ || frozen_)
+        return;
+    pending_.insert(pending_.end(), frame.begin(), frame.end());
+    Flush();
+}
+
+void Link::SendAndClose(const Frame& frame) {
+    Send(frame);
+    closing_ = true;
+    onFrame_ = nullptr;
+    onClosed_ = nullptr;
+    Flush();
+}
+
+void Link::Establish() {
+    deadline_.cancel();
+    lastReceived_ = Clock::now();
+    Tick();
+}
+
+void Link::Close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    asio::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+    deadline_.cancel();
+    heartbeat_.cancel();
+}
+
+void Link::Freeze() {
+    frozen_ = true;
+    deadline_.cancel();
+    heartbeat_.cancel();
+}
+
+// The handlers are called through copies: a handler may replace them (a new owner) or drop
+// them while it runs.
+void Link::Fail() {
+    if (closed_)
+        return;
+    Close();
+    if (CloseHandler onClosed = onClosed_)
+        onClosed(*this);
+}
+
+void Link::ReadHeader() {
+    asio::async_read(socket_, asio::buffer(header_),
+                     [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
+                         if (self->closed_ || self->frozen_)
+                             return;
+                         if (ec)
+                             return self->Fail();
+                         std::optional<std::size_t> length = ReadFrameLength(self->header_);
+                         if (!length)
+                             return self->Fail();
+                         self->ReadBody(*length);
+                     });
+}
+
+void Link::ReadBody(std::size_t length) {
+    body_.resize(length);
+    asio::async_read(socket_, asio::buffer(body_),
+                     [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
+                         if (self->closed_ || self->frozen_)
+                             return;
+                         if (ec)
+                             return self->Fail();
+                         self->Dispatch();
+                     });
+}
+
+// The handler may close the link, or hand it to another owner, before the next read.
+void Link::Dispatch() {
+    std::optional<Frame> frame = DecodeFrameBody(body_);
+    if (!frame)
+        return Fail();
+    lastReceived_ = Clock::now();
+    if (FrameHandler onFrame = onFrame_; onFrame && !closing_)
+        onFrame(*this, std::move(*frame));
+    if (!closed_ && !frozen_)
+        ReadHeader();
+}
+
+void Link::Flush() {
+    if (!connected_ || closed_ || frozen_ || !writing_.empty() || pending_.empty())
+        return;
+    std::swap(writing_, pending_);
+    asio::async_write(socket_, asio::buffer(writing_),
+                      [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
+                          if (self->closed_)
+                              return;
+                          if (ec)
+                              return self->Fail();
+                          self->writing_.clear();
+                          if (self->closing_ && self->pending_.empty())
+                              return self->Close();
+                          self->Flush();
+                      });
+}
+
+void Link::Tick() {
+    if (closed_ || frozen_)
+        return;
+    if (Clock::now() - lastReceived_ > settings_.silenceLimit)
+        return Fail();
+    Send(HeartbeatFrame{});
+    heartbeat_.expires_after(settings_.heartbeatInterval);
+    heartbeat_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+        if (!ec)
+            self->Tick();
+    });
+}
+
+} // namespace platform::net
