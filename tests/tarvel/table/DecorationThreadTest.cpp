@@ -9,12 +9,20 @@
 
 namespace {
 
-TEST(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
+// A table of four on its view, as a game has it.
+class DecorationThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600}));
+        table.numberPlayers = 4;
+        table.InitDecoration(&view, false);
+    }
+
     platform::Wnd view;
-    ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600}));
     CDecoration table;
-    table.numberPlayers = 4;
-    table.InitDecoration(&view, false);
+};
+
+TEST_F(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
     table.OnSize(800, 600);
 
     std::vector<std::thread> steps;
@@ -60,12 +68,7 @@ TEST(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
 // The new-party question of a command and the redeal message of a step, asked at once: each
 // is answered for its own buttons, as nobody answers them (the question as cancelled, the
 // redeal as read), and neither writes what the other reads.
-TEST(DecorationThreadTest, QuestionAndRedealAskedAtOnceKeepTheirOwnButtons) {
-    platform::Wnd view;
-    ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600}));
-    CDecoration table;
-    table.numberPlayers = 4;
-    table.InitDecoration(&view, false);
+TEST_F(DecorationThreadTest, QuestionAndRedealAskedAtOnceKeepTheirOwnButtons) {
 
     constexpr int kRounds = 300;
     std::atomic<int> wrong{0};
