@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace nettest {
+
+// A forked process that enters a network namespace and runs a part of a test there, so that
+// what it sends stays in that namespace. The body returns what went wrong, or empty when all
+// held; the parent gets that text from Finish(). Fork only while the test has no threads of its
+// own (no peer running): the child starts its own.
+class NamespaceChild {
+public:
+    using Body = std::function<std::string(NamespaceChild&)>;
+
+    NamespaceChild(const std::string& netns, const Body& body);
+    // Kills and reaps the child if it is still running.
+    ~NamespaceChild();
+    NamespaceChild(const NamespaceChild&) = delete;
+    NamespaceChild& operator=(const NamespaceChild&) = delete;
+
+    // In the child: tells the parent it is ready, and waits until the parent says stop.
+    void SignalReady();
+    bool WaitForStop(std::chrono::milliseconds timeout);
+
+    // In the parent.
+    bool WaitReady(std::chrono::milliseconds timeout);
+    void Stop();
+    // Waits for the child's end: its report, or why there is none.
+    std::string Finish(std::chrono::milliseconds timeout);
+
+private:
+    [[noreturn]] void RunChild(const std::string& netns, const Body& body);
+    bool ReadReport(std::string* report, std::chrono::steady_clock::time_point deadline);
+    std::string Reap();
+
+    pid_t pid_ = -1;
+    int toParent_[2] = {-1, -1};
+    int toChild_[2] = {-1, -1};
+};
+
+} // namespace nettest
