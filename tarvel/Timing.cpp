@@ -25,10 +25,6 @@ void SetPace(double pace) {
     gPace = pace > 0 ? pace : 0.0;
 }
 
-double Pace() {
-    return gPace;
-}
-
 void SetWaitHook(WaitHook hook) {
     auto shared = hook ? std::make_shared<const WaitHook>(std::move(hook)) : nullptr;
     std::lock_guard lock(gHookMutex);

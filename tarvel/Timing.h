@@ -48,7 +48,6 @@ constexpr milliseconds kCloseTick{100};
 
 // The pace: 1 by default, 0 for no waits; negative values are taken as 0.
 void SetPace(double pace);
-double Pace();
 
 // Called with the unpaced duration before every wait, on the waiting thread; a test blocks
 // in it to hold an animation where it is. An empty hook removes it.

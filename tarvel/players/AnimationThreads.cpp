@@ -18,14 +18,6 @@ bool CAnimationThreads::Start(std::function<void()> animation) {
     return true;
 }
 
-bool CAnimationThreads::AllEnded() const {
-    std::lock_guard lock(mutex_);
-    for (const Worker& worker : workers_)
-        if (!worker.done)
-            return false;
-    return true;
-}
-
 void CAnimationThreads::JoinAll() {
     for (;;) {
         std::list<Worker> running;

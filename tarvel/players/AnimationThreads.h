@@ -18,8 +18,6 @@ public:
 
     // False when no thread could be started; the animation then does not run.
     bool Start(std::function<void()> animation);
-    // Every thread started has returned.
-    bool AllEnded() const;
     // Waits for every thread, also those started meanwhile by the threads themselves. Not
     // from one of these threads.
     void JoinAll();
@@ -31,6 +29,6 @@ private:
     };
     void JoinFinishedLocked();
 
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::list<Worker> workers_;
 };

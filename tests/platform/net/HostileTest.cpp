@@ -33,6 +33,11 @@ Bytes ShortByOne(const Frame& frame) {
     return bytes;
 }
 
+struct BadInput {
+    std::string name;
+    std::vector<Bytes> writes;
+};
+
 class NetHostileTest : public ::testing::Test {
 protected:
     explicit NetHostileTest(const PeerSettings& settings = PatientSettings())
@@ -54,13 +59,17 @@ protected:
         EXPECT_EQ(guest_.Players().size(), 2u) << name;
     }
 
+    // A raw connection that writes c's bytes is closed by the host, and the session goes on.
+    void ExpectClosedAlone(const BadInput& c) {
+        RawClient raw(host_.Port());
+        for (const Bytes& bytes : c.writes)
+            raw.Write(bytes);
+        EXPECT_TRUE(raw.ClosedByPeer()) << c.name;
+        ExpectSessionGoesOn(c.name);
+    }
+
     TestPeer host_;
     TestPeer guest_;
-};
-
-struct BadInput {
-    std::string name;
-    std::vector<Bytes> writes;
 };
 
 TEST_F(NetHostileTest, ABadFrameClosesThatConnectionAloneAtOnce) {
@@ -81,13 +90,8 @@ TEST_F(NetHostileTest, ABadFrameClosesThatConnectionAloneAtOnce) {
         {"a meet of another session", {EncodeFrame(MeetFrame{Guid{}, 99, 1, {}})}},
         {"a second join while being admitted", {join, join}},
     };
-    for (const BadInput& c : cases) {
-        RawClient raw(host_.Port());
-        for (const Bytes& bytes : c.writes)
-            raw.Write(bytes);
-        EXPECT_TRUE(raw.ClosedByPeer()) << c.name;
-        ExpectSessionGoesOn(c.name);
-    }
+    for (const BadInput& c : cases)
+        ExpectClosedAlone(c);
 }
 
 // After the handshake the raw client is a player; a frame that does not fit then destroys it.
@@ -140,13 +144,8 @@ TEST_F(NetHandshakeDeadlineTest, AConnectionThatNeverFinishesItsHandshakeIsDropp
         {"a meet from a player the host never announced",
          {EncodeFrame(MeetFrame{instance, 99, 1, {}})}},
     };
-    for (const BadInput& c : cases) {
-        RawClient raw(host_.Port());
-        for (const Bytes& bytes : c.writes)
-            raw.Write(bytes);
-        EXPECT_TRUE(raw.ClosedByPeer()) << c.name;
-        ExpectSessionGoesOn(c.name);
-    }
+    for (const BadInput& c : cases)
+        ExpectClosedAlone(c);
 }
 
 // Each join fails, and the joiner is left out of any session, able to try again.

@@ -22,7 +22,6 @@ TEST(AnimationThreadsTest, JoiningAllWaitsForThreadsStartedByThreads) {
             secondDone = true;
         });
     }));
-    EXPECT_FALSE(threads.AllEnded());
     std::thread releaser([&] {
         std::this_thread::sleep_for(10ms);
         release = true;
@@ -30,5 +29,4 @@ TEST(AnimationThreadsTest, JoiningAllWaitsForThreadsStartedByThreads) {
     threads.JoinAll();
     releaser.join();
     EXPECT_TRUE(secondDone);
-    EXPECT_TRUE(threads.AllEnded());
 }
