@@ -12,7 +12,11 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,6 +36,15 @@ std::optional<std::uint32_t> Stored(const char* name) {
     if (!key || platform::FAILED(Util_ReadIntRegKey(key.get(), name, &value, 0)))
         return std::nullopt;
     return value;
+}
+
+void Store(const char* name, std::uint32_t value) {
+    const auto key = platform::RegistryKey::Open(CChildView::kRegistryKey);
+    ASSERT_EQ(Util_WriteIntRegKey(key.get(), name, value), platform::S_OK);
+}
+
+QString SettingsFile() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Velkor.0/Comp.conf";
 }
 
 void ForgetSettings() {
@@ -72,6 +85,11 @@ protected:
             QTest::qWait(5);
         }
         return done();
+    }
+    void CloseAndWait() {
+        const int calls = destroyedCalls;
+        Widget(*frame)->close();
+        ASSERT_TRUE(WaitFor([&] { return destroyedCalls == calls + 1; }, 20000));
     }
     void Key(Qt::Key key) { QTest::keyClick(Widget(View()), key); }
     // A quick game: no tempo, cards without animation.
@@ -254,6 +272,83 @@ TEST_F(MainFrameQtTest, MaximisedCloseKeepsTheNormalRectangle) {
     Open();
     EXPECT_FALSE(Widget(*frame)->isMaximized());
     EXPECT_EQ(Widget(*frame)->geometry(), normal);
+}
+
+// Placements that no screen shows, and edges whose differences overflow: the window opens
+// inside the screen, and what is saved at close is where it was.
+TEST_F(MainFrameQtTest, PlacementsOffEveryScreenComeBackOntoIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        std::uint32_t left, top, right, bottom;
+        std::optional<QPoint> at; // where the window stays, when the screen shows it
+    };
+    const auto right = static_cast<std::uint32_t>(screen.right());
+    const Case kCases[] = {
+        {"on the screen", 150, 120, 0, 0, QPoint(150, 120)},
+        {"partly past the right edge", right - 100, 120, 0, 0, QPoint(screen.right() - 100, 120)},
+        {"past the right edge", right + 400, 100, 0, 0, std::nullopt},
+        {"far right", 50000, 100, 0, 0, std::nullopt},
+        {"above and left", static_cast<std::uint32_t>(-5000), static_cast<std::uint32_t>(-5000), 0,
+         0, std::nullopt},
+        {"left beyond the largest number", 2147483648u, 100, 100, 0, std::nullopt},
+        {"both at the largest number", 2147483647u, 2147483647u, 0, 0, std::nullopt},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        frame.reset();
+        Store("Left", c.left);
+        Store("Top", c.top);
+        Store("Width", c.right);
+        Store("Height", c.bottom);
+        Open();
+        const QRect shown = Widget(*frame)->geometry();
+        if (c.at) {
+            EXPECT_EQ(shown.topLeft(), *c.at);
+        } else {
+            // Inside it, but for a width beyond the screen's.
+            EXPECT_TRUE(screen.contains(shown.topLeft())) << shown.x() << "," << shown.y();
+            EXPECT_TRUE(screen.contains(shown) || shown.width() > screen.width());
+        }
+        CloseAndWait();
+        EXPECT_EQ(Stored("Left"), static_cast<std::uint32_t>(shown.left()));
+        EXPECT_EQ(Stored("Top"), static_cast<std::uint32_t>(shown.top()));
+        EXPECT_EQ(Stored("Width"), static_cast<std::uint32_t>(shown.left() + shown.width()));
+        EXPECT_EQ(Stored("Height"), static_cast<std::uint32_t>(shown.top() + shown.height()));
+    }
+}
+
+// Settings that cannot be opened (a folder or a device where the file belongs) give what a
+// first start gives, names and money included; that they are not saved is said once.
+TEST_F(MainFrameQtTest, SettingsThatCannotBeOpenedGiveTheDefaults) {
+    frame.reset();
+    const QString file = SettingsFile();
+    ASSERT_TRUE(QFile::rename(file, file + ".kept"));
+    const std::function<bool()> kInPlace[] = {
+        [&] { return QDir().mkpath(file); },
+        [&] { return QFile::link("/dev/null", file); },
+    };
+    ::testing::internal::CaptureStderr();
+    for (const auto& putInPlace : kInPlace) {
+        ASSERT_TRUE(putInPlace());
+        answerer.titles.clear();
+        Open();
+        CloseAndWait();
+        ASSERT_FALSE(answerer.titles.empty());
+        EXPECT_EQ(answerer.titles.front().toStdString(), "Смена имен игроков");
+        const char* names[] = {"Товарищч", "Евлампий", "Кирилл", "Кузьма"};
+        for (int seat = 1; seat <= 4; ++seat) {
+            EXPECT_EQ(View().table.Player(seat).GetName(), names[seat - 1]);
+            EXPECT_EQ(View().table.Player(seat).GetMoney(), 100);
+        }
+        EXPECT_EQ(View().table.rateGame, 750);
+        frame.reset();
+        ASSERT_TRUE(QFileInfo(file).isDir() ? QDir(file).removeRecursively() : QFile::remove(file));
+    }
+    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(said.count("not saved"), 1) << said.toStdString();
+    ASSERT_TRUE(QFile::rename(file + ".kept", file));
+    Open();
 }
 
 } // namespace
