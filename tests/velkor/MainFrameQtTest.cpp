@@ -16,12 +16,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -349,6 +353,54 @@ TEST_F(MainFrameQtTest, SettingsThatCannotBeOpenedGiveTheDefaults) {
     EXPECT_EQ(said.count("not saved"), 1) << said.toStdString();
     ASSERT_TRUE(QFile::rename(file + ".kept", file));
     Open();
+}
+
+// Whether a process has set a handler of its own for the signal.
+bool Catches(qint64 pid, int signal) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (caught >> (signal - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+// A logout (SIGHUP) or a kill (SIGTERM) closes the program as its window's close does: it
+// ends by itself and saves its settings and its placement.
+TEST(VelkorProgramTest, ASignalToEndClosesAndSaves) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const QTemporaryDir config;
+        const QString file = config.filePath("Velkor.0/Comp.conf");
+        ASSERT_TRUE(QDir().mkpath(config.filePath("Velkor.0")));
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            settings.setValue("RequestName", "dword:0"); // no names dialog at the start
+            settings.setValue("RateGame", "dword:300");
+        }
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        program.setProcessEnvironment(environment);
+        program.start(VELKOR_PROGRAM);
+        ASSERT_TRUE(program.waitForStarted(20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Catches(program.processId(), signal); }, 20000));
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QSettings saved(file, QSettings::IniFormat);
+        EXPECT_EQ(saved.value("ShowMode"), "dword:1") << "the placement of a normal close";
+        EXPECT_EQ(saved.value("Left"), "dword:100");
+        EXPECT_EQ(saved.value("RateGame"), "dword:300");
+        EXPECT_EQ(saved.value("NameComp1"), "sz:Евлампий");
+    }
 }
 
 } // namespace
