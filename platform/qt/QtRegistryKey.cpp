@@ -156,7 +156,7 @@ void KeepParsing(const QString& folder, std::span<const QByteArray> lines, QByte
 }
 
 // Larger than any file of settings: it is set aside whole, not searched line by line.
-constexpr qint64 kMaxSearchedBytes = 64 * 1024;
+constexpr qint64 kMaxSearchedBytes = qint64{64} * 1024;
 
 // The lines of a file that did not parse that still parse, together.
 QByteArray ReadableLines(const QString& folder, QByteArray bytes) {

@@ -327,7 +327,8 @@ TEST_F(MainFrameQtTest, PlacementsOffEveryScreenComeBackOntoIt) {
 TEST_F(MainFrameQtTest, SettingsThatCannotBeOpenedGiveTheDefaults) {
     frame.reset();
     const QString file = SettingsFile();
-    ASSERT_TRUE(QFile::rename(file, file + ".kept"));
+    const bool stored = QFile::exists(file);
+    ASSERT_TRUE(!stored || QFile::rename(file, file + ".kept"));
     const std::function<bool()> kInPlace[] = {
         [&] { return QDir().mkpath(file); },
         [&] { return QFile::link("/dev/null", file); },
@@ -351,7 +352,7 @@ TEST_F(MainFrameQtTest, SettingsThatCannotBeOpenedGiveTheDefaults) {
     }
     const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
     EXPECT_EQ(said.count("not saved"), 1) << said.toStdString();
-    ASSERT_TRUE(QFile::rename(file + ".kept", file));
+    ASSERT_TRUE(!stored || QFile::rename(file + ".kept", file));
     Open();
 }
 
