@@ -85,10 +85,9 @@ void CChildView::OnDestroy() {
     rules.playableCards.clear();
 }
 
+// Without a key every value reads as its default, as on a first start.
 void CChildView::LoadSettings() {
     const auto key = OpenKey();
-    if (!key)
-        return;
     table.ReadSettingFromReg(key.get());
     int difficult = 0;
     Util_ReadBoolRegKey(key.get(), "DifficultGame", &difficult, 0);

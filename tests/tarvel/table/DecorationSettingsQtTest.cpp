@@ -229,7 +229,6 @@ TEST_F(DecorationSettingsQtTest, ADamagedSettingsFileGivesTheDefaults) {
         "NumberTable=dword:99999999999\nplayer1=@Invalid()\nTableImage=\n",
         // A number, but no starting capital.
         "[General]\nAmountMoney=dword:3",
-        "[General\nAmountMoney=dword:300\nSound=dword:0\n",
     };
     for (const QByteArray& contents : files) {
         SCOPED_TRACE(contents.toStdString());
@@ -242,6 +241,15 @@ TEST_F(DecorationSettingsQtTest, ADamagedSettingsFileGivesTheDefaults) {
         EXPECT_EQ(t.Player(1).GetName(), "Товарищч");
         EXPECT_EQ(t.nameDlg.userNames[1], "");
         EXPECT_EQ(t.sheet->pageView.tableImagePath, "1.jpg");
+    }
+    // A broken section header costs only itself: what follows it is read.
+    WriteSettingsFile("[General\nAmountMoney=dword:300\nSound=dword:0\n");
+    {
+        SettingsTable view;
+        auto key = Key();
+        view.table.ReadSettingFromReg(key.get());
+        EXPECT_EQ(view.table.amountMoney, 300);
+        EXPECT_FALSE(view.table.sound);
     }
 
     // A folder where the file belongs: no key, and a table that still reads and writes.
