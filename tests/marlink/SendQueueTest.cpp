@@ -109,10 +109,12 @@ protected:
 };
 
 TEST_F(SendQueueTest, ABatchLeavesAfterTheSecondReplyAndTheNextRepliesCountForTheNextBatch) {
-    Meet();
+    ASSERT_NO_FATAL_FAILURE(Meet());
     b.view.idle = false;
     host.queue->QueueMessage(msgReInitPlayers);
-    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 1; })) << "a answers the first";
+    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 1; }))
+        << "a answers the first; players, questions, answers: " << CDirectPlay::sessionPlayers
+        << ", " << host.view.handshakesSent << ", " << a.view.handshakesSent;
     EXPECT_EQ(host.queue->Queued(), std::vector<int>{msgReInitPlayers});
     EXPECT_EQ(host.view.handshakesSent, 1);
 
@@ -122,7 +124,7 @@ TEST_F(SendQueueTest, ABatchLeavesAfterTheSecondReplyAndTheNextRepliesCountForTh
     EXPECT_TRUE(host.queue->Queued().empty());
     EXPECT_EQ(CSendQueue::readyReplies, 0);
     EXPECT_EQ(host.view.handshakesSent, 2);
-    EXPECT_EQ(a.view.handshakesSent, 2);
+    EXPECT_TRUE(Wait([&] { return a.view.handshakesSent == 2; }));
 
     // b's two late answers send the next batch; its answer to the third question counts for
     // the batch after it.
@@ -131,15 +133,15 @@ TEST_F(SendQueueTest, ABatchLeavesAfterTheSecondReplyAndTheNextRepliesCountForTh
     ASSERT_TRUE(Wait([&] { return host.view.handshakesSent == 3; }));
     b.view.idle = true;
     ASSERT_TRUE(AllReceived({msgReInitPlayers, msgInitPlayers, msgNextGame}));
-    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 1; }));
-    EXPECT_EQ(b.view.handshakesSent, 3);
+    // The answer is counted on the host before b's worker has told its view.
+    ASSERT_TRUE(Wait([&] { return CSendQueue::readyReplies == 1 && b.view.handshakesSent == 3; }));
     a.view.idle = true;
     ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 0; }));
     EXPECT_EQ(host.view.Received().size(), 3u) << "an empty queue sends nothing";
 }
 
 TEST_F(SendQueueTest, NoQuestionLeavesAPeerThatIsBusyAndAClientBuildsNoHostMessages) {
-    Meet();
+    ASSERT_NO_FATAL_FAILURE(Meet());
     a.view.idle = false;
     a.queue->QueueMessage(msgInitPlayers);
     a.queue->QueueMessage(msgRoll);
@@ -151,7 +153,7 @@ TEST_F(SendQueueTest, NoQuestionLeavesAPeerThatIsBusyAndAClientBuildsNoHostMessa
 }
 
 TEST_F(SendQueueTest, AChatLineGoesToTheOthersOnlyAndTheStopToEveryone) {
-    Meet();
+    ASSERT_NO_FATAL_FAILURE(Meet());
     host.queue->SendChat("Привет всем");
     host.queue->SendStop();
     for (QueuePeer* p : {&a, &b})
