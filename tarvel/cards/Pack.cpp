@@ -21,7 +21,7 @@ PictureLookup FindPictures(const platform::Library& library) {
 
 // A card's picture, even stored without compression, is far smaller; a longer length is a
 // library's error and nothing of it is read.
-constexpr unsigned long kMaxPictureBytes = 1024 * 1024;
+constexpr unsigned long kMaxPictureBytes = 1024ul * 1024;
 
 // The library's pictures as bitmap resources, valid while it stays loaded; a module without
 // any resource when there is no library. What the library answers is checked as far as it
