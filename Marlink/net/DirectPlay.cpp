@@ -377,7 +377,7 @@ void CDirectPlay::OnReceive(const Receive& received) {
     if (received.data.empty())
         return;
     const auto type = static_cast<std::int8_t>(received.data.front());
-    auto copy = std::make_unique<std::vector<std::uint8_t>>(received.data);
+    auto copy = std::make_unique<Received>(Received{received.sender, received.data});
     const platform::UINT msg = (type == 1 || type == 2) ? WM_NET_HANDSHAKE : WM_NET_MESSAGE;
     if (Post(msg, static_cast<platform::WPARAM>(static_cast<std::intptr_t>(type)),
              reinterpret_cast<platform::LPARAM>(copy.get())))
@@ -396,9 +396,8 @@ std::unique_ptr<CDataPlayer> CDirectPlay::TakePlayer(platform::WPARAM wParam) {
     return std::unique_ptr<CDataPlayer>(reinterpret_cast<CDataPlayer*>(wParam));
 }
 
-std::unique_ptr<std::vector<std::uint8_t>> CDirectPlay::TakeMessage(platform::LPARAM lParam) {
-    return std::unique_ptr<std::vector<std::uint8_t>>(
-        reinterpret_cast<std::vector<std::uint8_t>*>(lParam));
+std::unique_ptr<CDirectPlay::Received> CDirectPlay::TakeMessage(platform::LPARAM lParam) {
+    return std::unique_ptr<Received>(reinterpret_cast<Received*>(lParam));
 }
 
 bool CDirectPlay::Post(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) const {

@@ -52,7 +52,8 @@ public:
     static constexpr platform::UINT WM_NET_PLAYER_DESTROYED = platform::WM_USER + 4;
     static constexpr platform::UINT WM_NET_PLAYER_CHANGED = platform::WM_USER + 5;
     // The ready handshake's messages (types 1 and 2), then every other one. wParam: the type
-    // byte, sign-extended; lParam: a copy of the message, owned by the receiver: TakeMessage.
+    // byte, sign-extended; lParam: a copy of the message with its sender, owned by the
+    // receiver: TakeMessage.
     static constexpr platform::UINT WM_NET_HANDSHAKE = platform::WM_USER + 10;
     static constexpr platform::UINT WM_NET_MESSAGE = platform::WM_USER + 11;
 
@@ -71,6 +72,11 @@ public:
     struct FoundHost {
         platform::net::Endpoint address;
         platform::net::ApplicationDescription description;
+    };
+    // A received message and the player the session got it from.
+    struct Received {
+        PlayerId sender = 0;
+        std::vector<std::uint8_t> bytes;
     };
     // What the session knows of a player.
     struct PlayerInfo {
@@ -122,7 +128,7 @@ public:
 
     // The payloads of the messages above, taken by their receiver.
     static std::unique_ptr<CDataPlayer> TakePlayer(platform::WPARAM wParam);
-    static std::unique_ptr<std::vector<std::uint8_t>> TakeMessage(platform::LPARAM lParam);
+    static std::unique_ptr<Received> TakeMessage(platform::LPARAM lParam);
 
     std::string HostAddress() const;
     void SetHostAddress(const std::string& address);

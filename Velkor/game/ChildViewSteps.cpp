@@ -105,18 +105,7 @@ void CChildView::ComputerMove() {
 
 void CChildView::ShakeHand(int seat) {
     const platform::Point offset = ShakeOffset(seat);
-    std::vector<CCard*> hand;
-    for (int k = table.pack.GetNumberCardsInPack() - 1; k >= 0; --k) {
-        CCard* card = table.pack.GetCard(k);
-        if (card && card->state == CCard::kInHand && card->owner == seat)
-            hand.push_back(card);
-    }
-    // The user's cards jump from left to right.
-    if (seat == 1)
-        std::stable_sort(hand.begin(), hand.end(), [](const CCard* a, const CCard* b) {
-            return a->GetCardPos().x < b->GetCardPos().x;
-        });
-    for (CCard* card : hand)
+    for (CCard* card : ShakeOrder(seat))
         Jump(*card, offset);
 }
 

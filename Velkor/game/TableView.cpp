@@ -2,6 +2,7 @@
 
 #include "platform/core/MessageLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -115,6 +116,11 @@ void CTableView::LayOutTable(int cx, int cy) {
 
 bool CTableView::LayCardOnTable(CCard& card) {
     const bool last = rules.LayCard(card);
+    AnimateCardToTable(card);
+    return last;
+}
+
+void CTableView::AnimateCardToTable(CCard& card) {
     card.BringToTop();
     const platform::Point slot = table.GetTableCardsPos(card.suit, card.rank);
     card.CardMoveSound(slot.x, slot.y, CCard::kSoundLaid);
@@ -122,7 +128,6 @@ bool CTableView::LayCardOnTable(CCard& card) {
     card.SetSize(size);
     card.CardOpen(true, size.cx, size.cy);
     card.SendToBottom();
-    return last;
 }
 
 void CTableView::PayStakeToBank(int seat) {
@@ -139,6 +144,20 @@ void CTableView::PayOut(int winner) {
         table.AnimMoneyToPlayer(winner);
         rules.PayOutStep(winner, bank);
     }
+}
+
+std::vector<CCard*> CTableView::ShakeOrder(int seat) const {
+    std::vector<CCard*> hand;
+    for (int k = table.pack.GetNumberCardsInPack() - 1; k >= 0; --k) {
+        CCard* card = table.pack.GetCard(k);
+        if (card && card->state == CCard::kInHand && card->owner == seat)
+            hand.push_back(card);
+    }
+    if (seat == 1)
+        std::stable_sort(hand.begin(), hand.end(), [](const CCard* a, const CCard* b) {
+            return a->GetCardPos().x < b->GetCardPos().x;
+        });
+    return hand;
 }
 
 void CTableView::Jump(CCard& card, platform::Point offset) {

@@ -66,9 +66,14 @@ protected:
     // The moves of a step. The card leaves its hand for its table slot; true when it was the
     // mover's last card.
     bool LayCardOnTable(CCard& card);
+    // The card, already on the table by the rules, glides to its slot and opens there.
+    void AnimateCardToTable(CCard& card);
     void PayStakeToBank(int seat);
     // The whole bank to the winner, a stake at a time.
     void PayOut(int winner);
+    // The seat's hand cards in the order they jump when their player rolls: from the last pack
+    // index to the first, the user's from left to right.
+    std::vector<CCard*> ShakeOrder(int seat) const;
     // A card's jump by offset and back, as its player rolls.
     static void Jump(CCard& card, platform::Point offset);
 

@@ -134,6 +134,7 @@ TEST_F(DirectPlayTest, MessagesReachTheViewsAsCopiesSortedByTheirType) {
             const Msg m = view.Of(c.msg).back();
             EXPECT_EQ(m.wParam, c.type) << c.what;
             EXPECT_EQ(m.bytes, c.bytes) << c.what;
+            EXPECT_EQ(m.sender, IdOf(guest)) << c.what;
         }
     }
     EXPECT_TRUE(guest.view.Of(CDirectPlay::WM_NET_HANDSHAKE).empty())

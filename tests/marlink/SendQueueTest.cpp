@@ -22,7 +22,7 @@ public:
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override {
         if (msg == CDirectPlay::WM_NET_HANDSHAKE && queue) {
-            queue->OnHandshake(*CDirectPlay::TakeMessage(lParam));
+            queue->OnHandshake(CDirectPlay::TakeMessage(lParam)->bytes);
             return 0;
         }
         return RecordingView::WindowProc(msg, wParam, lParam);

@@ -26,11 +26,14 @@ std::vector<Shown> shown;
 
 platform::LRESULT RecordingView::WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                             platform::LPARAM lParam) {
-    Message m{msg, wParam, {}, {}};
+    Message m{msg, wParam, {}, {}, 0};
     if (msg == CDirectPlay::WM_NET_PLAYER_CREATED)
         m.record = *CDirectPlay::TakePlayer(wParam);
-    if (msg == CDirectPlay::WM_NET_HANDSHAKE || msg == CDirectPlay::WM_NET_MESSAGE)
-        m.bytes = *CDirectPlay::TakeMessage(lParam);
+    if (msg == CDirectPlay::WM_NET_HANDSHAKE || msg == CDirectPlay::WM_NET_MESSAGE) {
+        const std::unique_ptr<CDirectPlay::Received> received = CDirectPlay::TakeMessage(lParam);
+        m.bytes = received->bytes;
+        m.sender = received->sender;
+    }
     if (msg >= CDirectPlay::WM_NET_CONNECTED && msg <= CDirectPlay::WM_NET_MESSAGE) {
         messages.push_back(std::move(m));
         return 0;

@@ -27,6 +27,7 @@ public:
         platform::WPARAM wParam = 0;
         CDataPlayer record;
         std::vector<std::uint8_t> bytes;
+        CDirectPlay::PlayerId sender = 0;
     };
 
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
