@@ -176,3 +176,30 @@ TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
 }
 
 } // namespace
+
+namespace {
+
+// Unlike Velkor's rule, money below 0 pays for a roll too, and only money of 0 pays nothing.
+TEST_F(TrustTest, ARollPaysTenIntoTheBankFromAnyMoneyButNone) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    struct Case {
+        int money;
+        int after;
+        int paid;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{-10, -20, 10}, Case{50, 40, 10}}) {
+        // The host's turn with nothing it may lay.
+        view.rules.currentPlayer = 2;
+        view.rules.playableCards.clear();
+        view.table.Player(2).SetMoney(c.money);
+        const int bank = view.table.bank.GetMoney();
+        const int rolls = view.table.Player(2).GetNumberRoll();
+        SendAndSettle(host, MsgRoll{});
+        EXPECT_EQ(view.table.Player(2).GetMoney(), c.after) << c.money;
+        EXPECT_EQ(view.table.bank.GetMoney(), bank + c.paid) << c.money;
+        EXPECT_EQ(view.table.Player(2).GetNumberRoll(), rolls + 1) << c.money;
+        view.Release();
+    }
+}
+
+} // namespace
