@@ -89,7 +89,8 @@ struct TestPeer {
 // A plain TCP client on 127.0.0.1 for feeding a peer bytes it did not expect.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port);
+    // receiveBuffer: the socket's receive buffer in bytes, 0 for the system's own.
+    explicit RawClient(std::uint16_t port, int receiveBuffer = 0);
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
@@ -97,6 +98,9 @@ public:
     void Write(const Bytes& bytes);
     void Write(const Frame& frame) { Write(EncodeFrame(frame)); }
     std::optional<Frame> ReadFrame(std::chrono::milliseconds timeout = 10s);
+    // Joins the session of the peer it is connected to (join, welcome, ready) and returns the
+    // id it was given, or 0 when the peer did not welcome it.
+    PlayerId JoinSession();
     // Reads and drops until the peer closes; false if it did not within the time-out.
     bool ClosedByPeer(std::chrono::milliseconds timeout = 10s);
 

@@ -101,6 +101,23 @@ TEST(NetSessionTest, JoinersAtTheSameTimeAllJoinAndAllLinkWithEachOther) {
     }
 }
 
+// The leaver's connection has ended before its new join comes, though the host may not have
+// read that end yet: the seat it frees must be free for the join, every time.
+TEST(NetSessionTest, APlayerWhoLeavesAndRejoinsAtOnceIsNeverRefusedAsFull) {
+    std::array<TestPeer, 4> peers;
+    peers[0].Host();
+    for (int i = 1; i < 4; ++i)
+        ASSERT_EQ(peers[i].Join(peers[0]), S_OK) << "peer " << i;
+    for (int round = 0; round < 100; ++round) {
+        peers[3].Restart();
+        ASSERT_EQ(peers[3].Join(peers[0]), S_OK) << "round " << round;
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(peers[i].WaitForPlayers(4)) << "peer " << i;
+        EXPECT_EQ(peers[i].Players(), peers[0].Players()) << "peer " << i;
+    }
+}
+
 TEST(NetSessionTest, PlayerDataSetOnOnePeerArrivesOnTheOthers) {
     std::array<TestPeer, 3> peers;
     peers[0].Host();
