@@ -18,10 +18,10 @@ constexpr std::chrono::milliseconds kHandshakeTimeout{5000};
 // TCP's own flow control makes the sender wait.
 constexpr std::chrono::milliseconds kReadPeriod{1000};
 constexpr std::size_t kReadMessagesPerPeriod = 2000;
-constexpr std::size_t kReadBytesPerPeriod = 256 * 1024;
+constexpr std::size_t kReadBytesPerPeriod = std::size_t{256} * 1024;
 // A link whose peer does not read what we send is closed once this much waits to be written,
 // rather than letting its queue grow without end.
-constexpr std::size_t kWriteQueueLimit = 4 * 1024 * 1024;
+constexpr std::size_t kWriteQueueLimit = std::size_t{4} * 1024 * 1024;
 // A failed accept (out of descriptors, say) would fail again at once: the next try waits.
 constexpr std::chrono::milliseconds kAcceptRetryPause{100};
 

@@ -27,7 +27,7 @@ std::optional<address_v4> ParseAddress(const std::string& text) {
 } // namespace
 
 Session::Session(asio::io_context& io, const PeerSettings& settings, PlayerTable& table, Emit emit)
-    : io_(io), settings_(settings), table_(table), emit_(std::move(emit)), acceptPause_(io),
+    : io_(io), settings_(settings), table_(table), emit_(std::move(emit)),
       enumerations_(io, emit_) {}
 
 Session::~Session() {
@@ -192,8 +192,8 @@ void Session::Accept() {
 // again at once would fail again at once, for ever and at full speed.
 void Session::PauseAccepting() {
     acceptPaused_ = true;
-    acceptPause_.expires_after(settings_.acceptRetryPause);
-    acceptPause_.async_wait([this](const asio::error_code& ec) {
+    acceptPause_.emplace(io_, settings_.acceptRetryPause);
+    acceptPause_->async_wait([this](const asio::error_code& ec) {
         if (ec || !acceptPaused_)
             return;
         acceptPaused_ = false;
@@ -524,7 +524,7 @@ void Session::CloseAll() {
         acceptor_->close(ignored);
     acceptor_.reset();
     acceptPaused_ = false;
-    acceptPause_.cancel();
+    acceptPause_.reset();
     if (responder_)
         responder_->Close();
     responder_.reset();

@@ -106,7 +106,9 @@ private:
     std::uint16_t listenPort_ = 0;
     asio::ip::address_v4 bound_;
     std::optional<asio::ip::tcp::acceptor> acceptor_;
-    asio::steady_timer acceptPause_;
+    // Made for each pause and dropped with the acceptor, which ends its wait without the
+    // exception that cancel() may throw.
+    std::optional<asio::steady_timer> acceptPause_;
     // Set while the pause runs, so that a pause of an acceptor closed since starts nothing.
     bool acceptPaused_ = false;
     std::shared_ptr<EnumResponder> responder_;
