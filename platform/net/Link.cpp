@@ -84,10 +84,27 @@ void Link::SendEncoded(std::span<const std::uint8_t> frame) {
 
 void Link::SendAndClose(const Frame& frame) {
     Send(frame);
+    CloseWhenWritten();
+}
+
+// Reading goes on, dropping what comes, until the peer's end of the stream: a socket closed
+// over bytes it has not read is reset, and a reset loses at the peer what it has not read yet
+// of ours. Our end tells the peer we are gone, and it closes at once.
+void Link::CloseWhenWritten() {
     closing_ = true;
     onFrame_ = nullptr;
     onClosed_ = nullptr;
+    if (frozen_ || !connected_)
+        return Close();
+    ArmDeadline();
     Flush();
+    if (writing_.empty() && pending_.empty())
+        EndWriting();
+}
+
+void Link::EndWriting() {
+    asio::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
 }
 
 void Link::Establish() {
@@ -207,7 +224,7 @@ void Link::Flush() {
                               return self->Fail();
                           self->writing_.clear();
                           if (self->closing_ && self->pending_.empty())
-                              return self->Close();
+                              return self->EndWriting();
                           self->Flush();
                       });
 }

@@ -41,8 +41,11 @@ public:
     void Connect(const asio::ip::tcp::endpoint& to);
     void Send(const Frame& frame);
     void SendEncoded(std::span<const std::uint8_t> frame);
-    // Sends the last frame and closes once it is written; nothing is reported any more.
+    // Sends the last frame, then closes as CloseWhenWritten() does.
     void SendAndClose(const Frame& frame);
+    // Writes what is queued, then ends the stream and closes once the peer has ended its own,
+    // within the handshake deadline; nothing is reported any more.
+    void CloseWhenWritten();
     // The handshake is done: the deadline ends and the heartbeats start.
     void Establish();
     void Close();
@@ -68,6 +71,7 @@ private:
     void Dispatch();
     void ReadNext();
     void Flush();
+    void EndWriting();
     void Tick();
     void Fail();
 

@@ -133,6 +133,10 @@ void Session::Leave() {
                 emit_(DestroyPlayer{p.id});
         emit_(DestroyPlayer{localId_});
     }
+    // What the players were sent before reaches them: their links close once it is written.
+    for (auto& [id, link] : members_)
+        link->CloseWhenWritten();
+    members_.clear();
     role_ = Role::None;
     CloseAll();
 }

@@ -1,6 +1,5 @@
 #include "Harness.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,18 +15,6 @@ PeerSettings FloodSettings() {
     settings.handshakeTimeout = std::chrono::minutes(1);
     settings.readPeriod = std::chrono::minutes(1);
     return settings;
-}
-
-std::size_t ReceivedCount(const std::vector<Event>& events, PlayerId from) {
-    return static_cast<std::size_t>(std::ranges::count_if(events, [from](const Event& e) {
-        auto* r = std::get_if<Receive>(&e);
-        return r && r->sender == from;
-    }));
-}
-
-bool WaitForReceived(const TestPeer& at, PlayerId from, std::size_t count) {
-    return at.log.WaitFor(
-        [&](const std::vector<Event>& events) { return ReceivedCount(events, from) >= count; });
 }
 
 // A host with a guest, and a player of its own over a raw socket with the given receive
@@ -47,8 +34,8 @@ struct FloodedSession {
         std::size_t atGuest = ReceivedCount(guest.log.Snapshot(), h);
         Bytes ping = {0x50};
         return guest.peer.SendToPlayer(h, ping) == S_OK &&
-               host.peer.SendToPlayer(g, ping) == S_OK && WaitForReceived(host, g, atHost + 1) &&
-               WaitForReceived(guest, h, atGuest + 1);
+               host.peer.SendToPlayer(g, ping) == S_OK && host.WaitForReceived(g, atHost + 1) &&
+               guest.WaitForReceived(h, atGuest + 1);
     }
 
     TestPeer host;
@@ -64,17 +51,17 @@ struct Budget {
 
 // The raw player sends far more than its budget at once; the host reads exactly the budget
 // (the handshake's two frames spent part of it) and then no more within the period, while its
-// other player's messages still come and go.
+// other player's messages still come and go. (That reading goes on in the next period, whole
+// and in order, the burst of the delivery test shows: it passes the default budget.)
 TEST(NetFloodTest, AFloodingPlayerIsReadUpToItsBudgetWhileTheOthersGoOn) {
     constexpr std::size_t kRead = 50;
     constexpr std::size_t kSent = 200;
-    const Bytes message(100, 0xF1);
-    const std::size_t frame = EncodeFrame(DataFrame{message}).size();
+    const Bytes frame = EncodeFrame(DataFrame{Bytes(100, 0xF1)});
     const std::size_t handshake =
         EncodeFrame(JoinFrame{kApp, 1, Record("raw")}).size() + EncodeFrame(ReadyFrame{}).size();
     const std::vector<Budget> budgets = {
         {"messages", 2 + kRead, 1 << 20},
-        {"bytes", 1 << 20, handshake + kRead * frame},
+        {"bytes", 1 << 20, handshake + kRead * frame.size()},
     };
     for (const Budget& b : budgets) {
         PeerSettings settings = FloodSettings();
@@ -87,12 +74,10 @@ TEST(NetFloodTest, AFloodingPlayerIsReadUpToItsBudgetWhileTheOthersGoOn) {
         ASSERT_TRUE(s.host.WaitForPlayers(3)) << b.name;
 
         Bytes flood;
-        for (std::size_t i = 0; i < kSent; ++i) {
-            Bytes one = EncodeFrame(DataFrame{message});
-            flood.insert(flood.end(), one.begin(), one.end());
-        }
+        for (std::size_t i = 0; i < kSent; ++i)
+            flood.insert(flood.end(), frame.begin(), frame.end());
         s.raw.Write(flood);
-        ASSERT_TRUE(WaitForReceived(s.host, flooder, kRead)) << b.name;
+        ASSERT_TRUE(s.host.WaitForReceived(flooder, kRead)) << b.name;
         EXPECT_TRUE(s.Exchange()) << b.name;
         EXPECT_TRUE(s.Exchange()) << b.name;
         EXPECT_EQ(s.host.ReceivedFrom(flooder).size(), kRead) << b.name;
@@ -120,6 +105,7 @@ TEST(NetFloodTest, APlayerThatReadsNothingIsDroppedOnceItsQueuePassesTheBound) {
             break;
     ASSERT_TRUE(s.host.WaitForPlayers(2));
     EXPECT_EQ(s.host.log.All<DestroyPlayer>().back().id, deaf);
+    EXPECT_TRUE(s.guest.WaitForPlayers(2)) << "destroyed on the others too";
     EXPECT_TRUE(s.raw.ClosedByPeer());
     EXPECT_TRUE(s.Exchange());
 }

@@ -109,6 +109,13 @@ std::set<PlayerId> LivePlayers(const std::vector<Event>& events) {
     return players;
 }
 
+std::size_t ReceivedCount(const std::vector<Event>& events, PlayerId sender) {
+    return static_cast<std::size_t>(std::ranges::count_if(events, [sender](const Event& e) {
+        auto* r = std::get_if<Receive>(&e);
+        return r && r->sender == sender;
+    }));
+}
+
 std::set<PlayerId> TestPeer::Players() const {
     return LivePlayers(log.Snapshot());
 }
@@ -123,6 +130,11 @@ std::vector<Bytes> TestPeer::ReceivedFrom(PlayerId sender) const {
         if (r.sender == sender)
             got.push_back(r.data);
     return got;
+}
+
+bool TestPeer::WaitForReceived(PlayerId sender, std::size_t count) const {
+    return log.WaitFor(
+        [&](const std::vector<Event>& events) { return ReceivedCount(events, sender) >= count; });
 }
 
 namespace {

@@ -29,6 +29,8 @@ PlayerData Record(const std::string& text);
 
 // Players created and not destroyed in these events.
 std::set<PlayerId> LivePlayers(const std::vector<Event>& events);
+// The messages from sender in these events.
+std::size_t ReceivedCount(const std::vector<Event>& events, PlayerId sender);
 
 // Heartbeats every 100 ms; silence and handshakes limited to 3 s, which no test reaches unless
 // it means to.
@@ -81,6 +83,8 @@ struct TestPeer {
     bool WaitForPlayers(std::size_t count) const;
     // The data of every message received from sender, in order.
     std::vector<Bytes> ReceivedFrom(PlayerId sender) const;
+    // Waits until count messages in all have come from sender.
+    bool WaitForReceived(PlayerId sender, std::size_t count) const;
 
     EventLog log;
     Peer peer;
