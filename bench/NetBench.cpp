@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -260,6 +261,15 @@ ApplicationDescription Description() {
     return d;
 }
 
+// The pacers send back to back, tens of thousands of messages a second where a game sends a
+// handful: the read budget is lifted, so that the figures are the session's and not its pauses.
+PeerSettings BackToBack() {
+    PeerSettings settings;
+    settings.readMessagesPerPeriod = std::numeric_limits<std::size_t>::max();
+    settings.readBytesPerPeriod = std::numeric_limits<std::size_t>::max();
+    return settings;
+}
+
 // A peer and what its handler saw: the players, when they were created and destroyed.
 // Receives go straight to onReceive, on the session's thread, untouched by any lock.
 class BenchPeer {
@@ -370,8 +380,8 @@ Comparison Alternate(Pacer& session, Pacer& floor) {
 // Two peers: b answers every message of a, a's answer is the sample. Beside an echo server.
 Comparison RoundTrip() {
     std::unique_ptr<Pacer> pacer;
-    BenchPeer a({}, [&](const Receive&) { pacer->Arrived(); });
-    BenchPeer b({}, [&](const Receive& r) { b.peer.SendToPlayer(r.sender, r.data); });
+    BenchPeer a(BackToBack(), [&](const Receive&) { pacer->Arrived(); });
+    BenchPeer b(BackToBack(), [&](const Receive& r) { b.peer.SendToPlayer(r.sender, r.data); });
     a.Host();
     b.Join(a);
     a.WaitForPlayers(2);
@@ -395,11 +405,11 @@ Comparison RoundTrip() {
 Comparison FanOut() {
     std::unique_ptr<Pacer> pacer;
     auto arrived = [&](const Receive&) { pacer->Arrived(); };
-    BenchPeer a;
+    BenchPeer a(BackToBack());
     std::array<std::unique_ptr<BenchPeer>, 3> others;
     a.Host();
     for (std::unique_ptr<BenchPeer>& other : others) {
-        other = std::make_unique<BenchPeer>(PeerSettings{}, arrived);
+        other = std::make_unique<BenchPeer>(BackToBack(), arrived);
         other->Join(a);
     }
     for (std::unique_ptr<BenchPeer>& other : others)

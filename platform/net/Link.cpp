@@ -1,7 +1,9 @@
 #include "platform/net/Link.h"
 
+#include <asio/post.hpp>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
+#include <poll.h>
 #include <utility>
 
 namespace platform::net {
@@ -9,11 +11,11 @@ namespace platform::net {
 using Clock = std::chrono::steady_clock;
 
 Link::Link(asio::io_context& io, const PeerSettings& settings)
-    : socket_(io), deadline_(io), heartbeat_(io), settings_(settings) {}
+    : socket_(io), deadline_(io), heartbeat_(io), resume_(io), settings_(settings) {}
 
 Link::Link(asio::ip::tcp::socket socket, const PeerSettings& settings)
     : socket_(std::move(socket)), deadline_(socket_.get_executor()),
-      heartbeat_(socket_.get_executor()), settings_(settings) {}
+      heartbeat_(socket_.get_executor()), resume_(socket_.get_executor()), settings_(settings) {}
 
 void Link::SetHandlers(FrameHandler onFrame, CloseHandler onClosed) {
     onFrame_ = std::move(onFrame);
@@ -45,6 +47,7 @@ void Link::BeginReading() {
     // Game messages are small and wait for nobody: no Nagle delay. The write queue batches.
     socket_.set_option(asio::ip::tcp::no_delay(true), ec);
     connected_ = true;
+    periodStart_ = Clock::now();
     ReadHeader();
     Flush();
 }
@@ -63,19 +66,45 @@ void Link::Send(const Frame& frame) {
     SendEncoded(EncodeFrame(frame));
 }
 
+// A queue past its bound fails the link later, not here: the session sends while it walks
+// its links, and the report of a close would take the link away under it.
 void Link::SendEncoded(std::span<const std::uint8_t> frame) {
-    if (closed_ || closing_ || frozen_)
+    if (closed_ || closing_ || frozen_ || overflowed_)
         return;
+    if (pending_.size() + writing_.size() + frame.size() > settings_.writeQueueLimit) {
+        overflowed_ = true;
+        pending_.clear();
+        pending_.shrink_to_fit();
+        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Fail(); });
+        return;
+    }
     pending_.insert(pending_.end(), frame.begin(), frame.end());
     Flush();
 }
 
 void Link::SendAndClose(const Frame& frame) {
     Send(frame);
+    CloseWhenWritten();
+}
+
+// Reading goes on, dropping what comes, until the peer's end of the stream: a socket closed
+// over bytes it has not read is reset, and a reset loses at the peer what it has not read yet
+// of ours. Our end tells the peer we are gone, and it closes at once.
+void Link::CloseWhenWritten() {
     closing_ = true;
     onFrame_ = nullptr;
     onClosed_ = nullptr;
+    if (frozen_ || !connected_)
+        return Close();
+    ArmDeadline();
     Flush();
+    if (writing_.empty() && pending_.empty())
+        EndWriting();
+}
+
+void Link::EndWriting() {
+    asio::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
 }
 
 void Link::Establish() {
@@ -93,12 +122,21 @@ void Link::Close() {
     socket_.close(ignored);
     deadline_.cancel();
     heartbeat_.cancel();
+    resume_.cancel();
 }
 
 void Link::Freeze() {
     frozen_ = true;
     deadline_.cancel();
     heartbeat_.cancel();
+    resume_.cancel();
+}
+
+bool Link::PeerHasClosed() {
+    if (closed_)
+        return true;
+    pollfd state{socket_.native_handle(), POLLRDHUP, 0};
+    return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 // The handlers are called through copies: a handler may replace them (a new owner) or drop
@@ -143,10 +181,35 @@ void Link::Dispatch() {
     if (!frame)
         return Fail();
     lastReceived_ = Clock::now();
+    ++periodMessages_;
+    periodBytes_ += kFrameHeaderSize + body_.size();
     if (FrameHandler onFrame = onFrame_; onFrame && !closing_)
         onFrame(*this, std::move(*frame));
     if (!closed_ && !frozen_)
-        ReadHeader();
+        ReadNext();
+}
+
+// Over the period's budget the link stops reading until the next period: the peer's frames
+// wait in the socket, and once its buffers are full TCP makes the sender wait.
+void Link::ReadNext() {
+    Clock::time_point now = Clock::now();
+    if (now - periodStart_ >= settings_.readPeriod) {
+        periodStart_ = now;
+        periodMessages_ = periodBytes_ = 0;
+    }
+    if (periodMessages_ < settings_.readMessagesPerPeriod &&
+        periodBytes_ < settings_.readBytesPerPeriod)
+        return ReadHeader();
+    paused_ = true;
+    resume_.expires_at(periodStart_ + settings_.readPeriod);
+    resume_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+        if (ec || self->closed_ || self->frozen_)
+            return;
+        // The peer was not silent, we were not listening.
+        self->paused_ = false;
+        self->lastReceived_ = Clock::now();
+        self->ReadNext();
+    });
 }
 
 void Link::Flush() {
@@ -161,7 +224,7 @@ void Link::Flush() {
                               return self->Fail();
                           self->writing_.clear();
                           if (self->closing_ && self->pending_.empty())
-                              return self->Close();
+                              return self->EndWriting();
                           self->Flush();
                       });
 }
@@ -169,7 +232,7 @@ void Link::Flush() {
 void Link::Tick() {
     if (closed_ || frozen_)
         return;
-    if (Clock::now() - lastReceived_ > settings_.silenceLimit)
+    if (!paused_ && Clock::now() - lastReceived_ > settings_.silenceLimit)
         return Fail();
     Send(HeartbeatFrame{});
     heartbeat_.expires_after(settings_.heartbeatInterval);

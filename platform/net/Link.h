@@ -19,9 +19,11 @@ namespace platform::net {
 
 // One TCP connection between two peers: length-prefixed frames in, a write queue out, a
 // deadline for the handshake and heartbeats once it is done. A frame that is too long or does
-// not parse, a read or write error, the end of the stream, the handshake deadline and silence
-// past the limit all close the link and report it once; Close() by its owner reports nothing.
-// Lives on the session's thread only; its pending operations keep it alive.
+// not parse, a read or write error, the end of the stream, the handshake deadline, silence
+// past the limit and a write queue past its bound all close the link and report it once;
+// Close() by its owner reports nothing. What it reads in a period is bounded: past the budget
+// it reads on when the next period starts. Lives on the session's thread only; its pending
+// operations keep it alive.
 class Link : public std::enable_shared_from_this<Link> {
 public:
     using FrameHandler = std::function<void(Link&, Frame&&)>;
@@ -39,8 +41,11 @@ public:
     void Connect(const asio::ip::tcp::endpoint& to);
     void Send(const Frame& frame);
     void SendEncoded(std::span<const std::uint8_t> frame);
-    // Sends the last frame and closes once it is written; nothing is reported any more.
+    // Sends the last frame, then closes as CloseWhenWritten() does.
     void SendAndClose(const Frame& frame);
+    // Writes what is queued, then ends the stream and closes once the peer has ended its own,
+    // within the handshake deadline; nothing is reported any more.
+    void CloseWhenWritten();
     // The handshake is done: the deadline ends and the heartbeats start.
     void Establish();
     void Close();
@@ -48,6 +53,9 @@ public:
     void Freeze();
 
     bool IsOpen() const { return !closed_; }
+    // The other side closed its end (or reset it), though what it sent before may still wait
+    // to be read here.
+    bool PeerHasClosed();
     // Closed by its handshake deadline.
     bool TimedOut() const { return timedOut_; }
     asio::ip::address_v4 RemoteAddress() const { return remote_; }
@@ -61,13 +69,16 @@ private:
     void ReadHeader();
     void ReadBody(std::size_t length);
     void Dispatch();
+    void ReadNext();
     void Flush();
+    void EndWriting();
     void Tick();
     void Fail();
 
     asio::ip::tcp::socket socket_;
     asio::steady_timer deadline_;
     asio::steady_timer heartbeat_;
+    asio::steady_timer resume_;
     PeerSettings settings_;
     FrameHandler onFrame_;
     CloseHandler onClosed_;
@@ -77,6 +88,13 @@ private:
     std::vector<std::uint8_t> pending_;
     std::vector<std::uint8_t> writing_;
     std::chrono::steady_clock::time_point lastReceived_;
+    // What was read in the period that began at periodStart_.
+    std::chrono::steady_clock::time_point periodStart_;
+    std::size_t periodMessages_ = 0;
+    std::size_t periodBytes_ = 0;
+    bool paused_ = false;
+    // The write queue passed its bound: nothing more is queued, and the link fails.
+    bool overflowed_ = false;
     bool connected_ = false;
     bool closing_ = false;
     bool closed_ = false;

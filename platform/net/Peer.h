@@ -68,8 +68,10 @@ public:
     // Where this peer takes connections, the loopback addresses last; empty out of a session.
     HRESULT GetLocalHostAddresses(std::vector<Endpoint>* addresses) const;
     // Leaves the session and stops the thread: running operations complete as cancelled,
-    // then every player is destroyed, the local one last, all before it returns. The peer can
-    // be initialised again.
+    // then every player is destroyed, the local one last, all before it returns. The messages
+    // sent before still reach the players: each link is closed once its queue is written and
+    // the other side has closed too (so it knows we left), waiting at most the handshake
+    // time-out for a side that does neither. The peer can be initialised again.
     HRESULT Close();
 
     // For tests: as if this machine vanished. Its links go silent without a FIN or RST and it

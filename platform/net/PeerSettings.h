@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 
 namespace platform::net {
 
@@ -11,12 +12,29 @@ constexpr std::chrono::milliseconds kHeartbeatInterval{500};
 constexpr std::chrono::milliseconds kSilenceLimit{3000};
 // A link that has not finished its handshake by then is dropped; it also bounds a join.
 constexpr std::chrono::milliseconds kHandshakeTimeout{5000};
+// What one link reads in a period at most: far above the handful of small messages a second
+// that the game sends, low enough that one flooding peer neither fills our memory with its
+// messages nor holds up the others. Past it the link stops reading until the period ends, and
+// TCP's own flow control makes the sender wait.
+constexpr std::chrono::milliseconds kReadPeriod{1000};
+constexpr std::size_t kReadMessagesPerPeriod = 2000;
+constexpr std::size_t kReadBytesPerPeriod = std::size_t{256} * 1024;
+// A link whose peer does not read what we send is closed once this much waits to be written,
+// rather than letting its queue grow without end.
+constexpr std::size_t kWriteQueueLimit = std::size_t{4} * 1024 * 1024;
+// A failed accept (out of descriptors, say) would fail again at once: the next try waits.
+constexpr std::chrono::milliseconds kAcceptRetryPause{100};
 
-// Passed at initialisation, so that tests can make the waits short.
+// Passed at initialisation, so that tests can make the waits short and the limits small.
 struct PeerSettings {
     std::chrono::milliseconds heartbeatInterval = kHeartbeatInterval;
     std::chrono::milliseconds silenceLimit = kSilenceLimit;
     std::chrono::milliseconds handshakeTimeout = kHandshakeTimeout;
+    std::chrono::milliseconds readPeriod = kReadPeriod;
+    std::size_t readMessagesPerPeriod = kReadMessagesPerPeriod;
+    std::size_t readBytesPerPeriod = kReadBytesPerPeriod;
+    std::size_t writeQueueLimit = kWriteQueueLimit;
+    std::chrono::milliseconds acceptRetryPause = kAcceptRetryPause;
 };
 
 } // namespace platform::net

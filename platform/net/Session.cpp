@@ -133,6 +133,10 @@ void Session::Leave() {
                 emit_(DestroyPlayer{p.id});
         emit_(DestroyPlayer{localId_});
     }
+    // What the players were sent before reaches them: their links close once it is written.
+    for (auto& [id, link] : members_)
+        link->CloseWhenWritten();
+    members_.clear();
     role_ = Role::None;
     CloseAll();
 }
@@ -177,14 +181,26 @@ void Session::Accept() {
     acceptor_->async_accept([this](const asio::error_code& ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor_ || !acceptor_->is_open())
             return;
-        if (!ec) {
-            auto link = std::make_shared<Link>(std::move(socket), settings_);
-            link->SetHandlers(
-                [this](Link& l, Frame&& frame) { OnIncomingFrame(l, std::move(frame)); },
-                [this](Link& l) { OnIncomingClosed(l); });
-            incoming_.push_back({link, {}, {}});
-            link->Start();
-        }
+        if (ec)
+            return PauseAccepting();
+        auto link = std::make_shared<Link>(std::move(socket), settings_);
+        link->SetHandlers([this](Link& l, Frame&& frame) { OnIncomingFrame(l, std::move(frame)); },
+                          [this](Link& l) { OnIncomingClosed(l); });
+        incoming_.push_back({link, {}, {}});
+        link->Start();
+        Accept();
+    });
+}
+
+// The connection that failed (out of descriptors, say) still waits in the backlog: accepting
+// again at once would fail again at once, for ever and at full speed.
+void Session::PauseAccepting() {
+    acceptPaused_ = true;
+    acceptPause_.emplace(io_, settings_.acceptRetryPause);
+    acceptPause_->async_wait([this](const asio::error_code& ec) {
+        if (ec || !acceptPaused_)
+            return;
+        acceptPaused_ = false;
         Accept();
     });
 }
@@ -255,7 +271,7 @@ void Session::AdmitNext() {
     while (!admitting_) {
         auto at = std::ranges::find_if(
             incoming_, [](const Incoming& in) { return in.link->stage == Link::Stage::Queued; });
-        if (at == incoming_.end())
+        if (at == incoming_.end() || SeatBeingFreed())
             return;
         std::shared_ptr<Link> link = at->link;
         if (HRESULT refusal = Refusal(at->join); FAILED(refusal)) {
@@ -269,6 +285,14 @@ void Session::AdmitNext() {
         SendToMembers(AddFrame{link->player}, false);
         link->Send(MakeWelcome(link->player));
     }
+}
+
+// A full session where a player's connection has ended, though its end is not read yet (a
+// player who leaves and joins again at once): its seat is free as soon as the player is
+// destroyed, which admits the joiners waiting.
+bool Session::SeatBeingFreed() const {
+    return table_.Count() >= description_.maxPlayers &&
+           std::ranges::any_of(members_, [](const auto& m) { return m.second->PeerHasClosed(); });
 }
 
 HRESULT Session::Refusal(const JoinFrame& join) const {
@@ -439,8 +463,10 @@ void Session::DropMember(PlayerId id) {
     link->Close();
     table_.Remove(id);
     emit_(DestroyPlayer{id});
-    if (role_ == Role::Host)
+    if (role_ == Role::Host) {
         SendToMembers(RemoveFrame{id}, true);
+        AdmitNext();
+    }
     if (id == hostId_)
         MigrateHost();
 }
@@ -501,6 +527,8 @@ void Session::CloseAll() {
     if (acceptor_)
         acceptor_->close(ignored);
     acceptor_.reset();
+    acceptPaused_ = false;
+    acceptPause_.reset();
     if (responder_)
         responder_->Close();
     responder_.reset();

@@ -9,6 +9,7 @@
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -63,12 +64,14 @@ private:
 
     HRESULT Listen(const asio::ip::address_v4& address, std::uint16_t port);
     void Accept();
+    void PauseAccepting();
     void OnIncomingFrame(Link& link, Frame&& frame);
     void OnIncomingClosed(Link& link);
     Incoming* FindIncoming(const Link& link);
     void DropIncoming(const Link& link);
     void OnJoin(Incoming& in, const JoinFrame& join);
     void AdmitNext();
+    bool SeatBeingFreed() const;
     HRESULT Refusal(const JoinFrame& join) const;
     WelcomeFrame MakeWelcome(PlayerId id) const;
     void OnReady(Link& link);
@@ -103,6 +106,11 @@ private:
     std::uint16_t listenPort_ = 0;
     asio::ip::address_v4 bound_;
     std::optional<asio::ip::tcp::acceptor> acceptor_;
+    // Made for each pause and dropped with the acceptor, which ends its wait without the
+    // exception that cancel() may throw.
+    std::optional<asio::steady_timer> acceptPause_;
+    // Set while the pause runs, so that a pause of an acceptor closed since starts nothing.
+    bool acceptPaused_ = false;
     std::shared_ptr<EnumResponder> responder_;
     std::map<PlayerId, std::shared_ptr<Link>> members_;
     // In arrival order, so that joins are admitted first come, first served.

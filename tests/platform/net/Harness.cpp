@@ -109,6 +109,13 @@ std::set<PlayerId> LivePlayers(const std::vector<Event>& events) {
     return players;
 }
 
+std::size_t ReceivedCount(const std::vector<Event>& events, PlayerId sender) {
+    return static_cast<std::size_t>(std::ranges::count_if(events, [sender](const Event& e) {
+        auto* r = std::get_if<Receive>(&e);
+        return r && r->sender == sender;
+    }));
+}
+
 std::set<PlayerId> TestPeer::Players() const {
     return LivePlayers(log.Snapshot());
 }
@@ -125,6 +132,11 @@ std::vector<Bytes> TestPeer::ReceivedFrom(PlayerId sender) const {
     return got;
 }
 
+bool TestPeer::WaitForReceived(PlayerId sender, std::size_t count) const {
+    return log.WaitFor(
+        [&](const std::vector<Event>& events) { return ReceivedCount(events, sender) >= count; });
+}
+
 namespace {
 
 sockaddr_in Loopback(std::uint16_t port) {
@@ -137,7 +149,11 @@ sockaddr_in Loopback(std::uint16_t port) {
 
 } // namespace
 
-RawClient::RawClient(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+RawClient::RawClient(std::uint16_t port, int receiveBuffer) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    // Set before connecting, so that the window offered to the peer is small from the start.
+    if (receiveBuffer > 0 &&
+        setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer) != 0)
+        throw std::runtime_error("raw receive buffer not set");
     sockaddr_in to = Loopback(port);
     if (connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
         throw std::runtime_error("raw connect failed");
@@ -180,6 +196,15 @@ std::optional<Frame> RawClient::ReadFrame(std::chrono::milliseconds timeout) {
     if (!ReadExactly(body.data(), body.size(), timeout))
         return std::nullopt;
     return DecodeFrameBody(body);
+}
+
+PlayerId RawClient::JoinSession() {
+    Write(JoinFrame{kApp, 1, Record("raw")});
+    std::optional<Frame> welcome = ReadFrame();
+    if (!welcome || !std::holds_alternative<WelcomeFrame>(*welcome))
+        return 0;
+    Write(ReadyFrame{});
+    return std::get<WelcomeFrame>(*welcome).yourId;
 }
 
 bool RawClient::ClosedByPeer(std::chrono::milliseconds timeout) {

@@ -29,6 +29,8 @@ PlayerData Record(const std::string& text);
 
 // Players created and not destroyed in these events.
 std::set<PlayerId> LivePlayers(const std::vector<Event>& events);
+// The messages from sender in these events.
+std::size_t ReceivedCount(const std::vector<Event>& events, PlayerId sender);
 
 // Heartbeats every 100 ms; silence and handshakes limited to 3 s, which no test reaches unless
 // it means to.
@@ -81,6 +83,8 @@ struct TestPeer {
     bool WaitForPlayers(std::size_t count) const;
     // The data of every message received from sender, in order.
     std::vector<Bytes> ReceivedFrom(PlayerId sender) const;
+    // Waits until count messages in all have come from sender.
+    bool WaitForReceived(PlayerId sender, std::size_t count) const;
 
     EventLog log;
     Peer peer;
@@ -89,7 +93,8 @@ struct TestPeer {
 // A plain TCP client on 127.0.0.1 for feeding a peer bytes it did not expect.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port);
+    // receiveBuffer: the socket's receive buffer in bytes, 0 for the system's own.
+    explicit RawClient(std::uint16_t port, int receiveBuffer = 0);
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
@@ -97,6 +102,9 @@ public:
     void Write(const Bytes& bytes);
     void Write(const Frame& frame) { Write(EncodeFrame(frame)); }
     std::optional<Frame> ReadFrame(std::chrono::milliseconds timeout = 10s);
+    // Joins the session of the peer it is connected to (join, welcome, ready) and returns the
+    // id it was given, or 0 when the peer did not welcome it.
+    PlayerId JoinSession();
     // Reads and drops until the peer closes; false if it did not within the time-out.
     bool ClosedByPeer(std::chrono::milliseconds timeout = 10s);
 

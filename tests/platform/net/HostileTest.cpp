@@ -107,11 +107,8 @@ TEST_F(NetHostileTest, AnAdmittedPlayerSendingAFrameThatDoesNotFitIsDestroyed) {
     for (const BadInput& c : cases) {
         std::size_t created = host_.log.All<CreatePlayer>().size();
         RawClient raw(host_.Port());
-        raw.Write(JoinFrame{kApp, 1, Record("raw")});
-        std::optional<Frame> welcome = raw.ReadFrame();
-        ASSERT_TRUE(welcome && std::holds_alternative<WelcomeFrame>(*welcome)) << c.name;
-        PlayerId id = std::get<WelcomeFrame>(*welcome).yourId;
-        raw.Write(ReadyFrame{});
+        PlayerId id = raw.JoinSession();
+        ASSERT_NE(id, 0u) << c.name << ": not welcomed";
         ASSERT_TRUE(host_.log.WaitForCount<CreatePlayer>(created + 1)) << c.name;
         EXPECT_EQ(host_.log.All<CreatePlayer>().back().id, id) << c.name;
         for (const Bytes& bytes : c.writes)

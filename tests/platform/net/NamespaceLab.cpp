@@ -1,17 +1,53 @@
 #include "NamespaceLab.h"
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 namespace nettest {
 
 namespace {
 
+constexpr std::string_view kPrefix = "velkor-";
+constexpr const char* kNamespaces = "/run/netns";
+
 std::string Name(const std::string& role) {
-    return "velkor-" + std::to_string(getpid()) + "-" + role;
+    return std::string(kPrefix) + std::to_string(getpid()) + "-" + role;
+}
+
+// A name of ours, velkor-<pid>-<role>, whose process is gone.
+bool Stale(std::string_view name) {
+    if (!name.starts_with(kPrefix))
+        return false;
+    name.remove_prefix(kPrefix.size());
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || pid <= 0 || end == name.data() + name.size() || *end != '-')
+        return false;
+    return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
+
+NamespaceLab::NamespaceLab() {
+    DeleteStale();
+}
+
+// The names are read first: the folder changes as they are deleted.
+void NamespaceLab::DeleteStale() {
+    std::vector<std::string> stale;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kNamespaces, ec))
+        if (std::string name = entry.path().filename(); Stale(name))
+            stale.push_back(name);
+    for (const std::string& ns : stale)
+        Run("ip netns delete " + ns);
+}
 
 NamespaceLab::~NamespaceLab() {
     for (const std::string& ns : all_)

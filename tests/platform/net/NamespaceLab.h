@@ -10,7 +10,9 @@ namespace nettest {
 // names its namespace, so nothing here touches the namespace the test runs in.
 class NamespaceLab {
 public:
-    NamespaceLab() = default;
+    // Deletes what tests killed outright left behind: our namespaces named after a process
+    // that is gone.
+    NamespaceLab();
     ~NamespaceLab();
     NamespaceLab(const NamespaceLab&) = delete;
     NamespaceLab& operator=(const NamespaceLab&) = delete;
@@ -26,7 +28,8 @@ public:
     const std::vector<std::string>& Hosts() const { return hosts_; }
 
 private:
-    bool Run(const std::string& command);
+    static void DeleteStale();
+    static bool Run(const std::string& command);
 
     std::vector<std::string> all_;
     std::vector<std::string> hosts_;

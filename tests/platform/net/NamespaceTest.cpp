@@ -4,8 +4,12 @@
 #include "platform/net/LocalAddresses.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Searches by broadcast, each part of a test in a process of its own inside a network namespace
 // the test made: a broadcast from the test's own namespace would leave the machine.
@@ -106,6 +110,33 @@ TEST(NetNamespaceTest, OnLoopbackOnlyABroadcastSearchFindsAndJoinsTheHost) {
     std::string ns = lab.AddHost("loopback");
     ASSERT_FALSE(ns.empty()) << "making the namespace failed";
     SearchAcross({ns}, ns, kLimitedBroadcast, {"127.0.0.1"});
+}
+
+// A test killed outright leaves its namespaces behind; the next lab deletes those named after a
+// process that is gone, and no other.
+TEST(NetNamespaceTest, ALabDeletesTheNamespacesLeftByTestsThatAreGoneAndNoOthers) {
+    if (std::string why = NamespaceLab::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    struct Case {
+        std::string name;
+        bool deleted;
+    };
+    const std::vector<Case> cases = {
+        {"velkor-" + std::to_string(gone) + "-host0", true},
+        {"velkor-" + std::to_string(getpid()) + "-alive", false},
+        {"velkor-" + std::to_string(gone), false},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(std::system(("ip netns add " + c.name).c_str()), 0) << c.name;
+    { NamespaceLab lab; }
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists("/run/netns/" + c.name), !c.deleted) << c.name;
+        std::system(("ip netns delete " + c.name + " 2>/dev/null").c_str());
+    }
 }
 
 struct BridgeCase {

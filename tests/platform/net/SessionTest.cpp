@@ -101,6 +101,51 @@ TEST(NetSessionTest, JoinersAtTheSameTimeAllJoinAndAllLinkWithEachOther) {
     }
 }
 
+// A player sends its last messages, leaves and at once joins again, time after time, to a full
+// session. It leaves by closing its session, which returns once the host has read those
+// messages and the end of its link; or its program ends and the system closes its socket, and
+// the host may still be reading the messages when the new join comes. Either way the seat is
+// free for the join, and a closed session's last messages all arrive.
+TEST(NetSessionTest, APlayerWhoLeavesAndRejoinsAtOnceIsNeverRefusedAsFull) {
+    constexpr int kRounds = 100;
+    constexpr std::size_t kLast = 50;
+    std::array<TestPeer, 3> peers;
+    peers[0].Host();
+    for (int i = 1; i < 3; ++i)
+        ASSERT_EQ(peers[i].Join(peers[0]), S_OK) << "peer " << i;
+
+    TestPeer leaver;
+    ASSERT_EQ(leaver.Join(peers[0]), S_OK);
+    const Bytes bye = {0xB7};
+    const PlayerId host = peers[0].LocalId();
+    for (int round = 0; round < kRounds; ++round) {
+        PlayerId left = leaver.LocalId();
+        for (std::size_t n = 0; n < kLast; ++n)
+            ASSERT_EQ(leaver.peer.SendToPlayer(host, bye), S_OK);
+        leaver.Restart();
+        ASSERT_EQ(leaver.Join(peers[0]), S_OK) << "closing, round " << round;
+        // Nobody else sends: the host's messages in all are the leavers' last ones.
+        EXPECT_TRUE(peers[0].log.WaitForCount<Receive>((round + 1) * kLast)) << "round " << round;
+        EXPECT_EQ(peers[0].ReceivedFrom(left).size(), kLast) << "round " << round;
+    }
+    leaver.peer.Close();
+    ASSERT_TRUE(peers[0].WaitForPlayers(3));
+
+    Bytes last;
+    for (std::size_t n = 0; n < kLast; ++n) {
+        Bytes frame = EncodeFrame(DataFrame{bye});
+        last.insert(last.end(), frame.begin(), frame.end());
+    }
+    auto raw = std::make_unique<RawClient>(peers[0].Port());
+    ASSERT_NE(raw->JoinSession(), 0u);
+    for (int round = 0; round < kRounds; ++round) {
+        raw->Write(last);
+        raw.reset();
+        raw = std::make_unique<RawClient>(peers[0].Port());
+        ASSERT_NE(raw->JoinSession(), 0u) << "program ended, round " << round;
+    }
+}
+
 TEST(NetSessionTest, PlayerDataSetOnOnePeerArrivesOnTheOthers) {
     std::array<TestPeer, 3> peers;
     peers[0].Host();
