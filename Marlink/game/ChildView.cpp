@@ -7,7 +7,9 @@
 #include "tarvel/dialogs/Registry.h"
 
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 using platform::LPARAM;
 using platform::LRESULT;
@@ -19,6 +21,8 @@ namespace {
 constexpr const char* kConnectText = "Подключитесь к сети!";
 constexpr const char* kWaitPlayersText = "Ждем подключения игроков!";
 constexpr const char* kStartPartyText = "Вам начинать партию!";
+constexpr const char* kWaitPartyText = "Ждите начала партии!";
+constexpr const char* kDisconnectedText = "Вы отключились от сети!";
 constexpr const char* kWaitInitText = "Подождите инициализацию игры и повторите свои действия.";
 constexpr const char* kPartyRunsQuestion =
     "Текущая партия не закончена!\nВы действительно желаете начать новую партию?";
@@ -169,8 +173,99 @@ void CChildView::OnPlayerCreated(const CDataPlayer& record) {
     ShowSeats();
 }
 
-void CChildView::OnPlayerDestroyed(CDirectPlay::PlayerId /*id*/) {
-    --CDirectPlay::sessionPlayers;
+// The table changes when no step works on it any more.
+void CChildView::OnPlayerDestroyed(CDirectPlay::PlayerId id) {
+    const int before = CDirectPlay::sessionPlayers--;
+    WhenTableFree([this, id, before] { RemovePlayer(id, before); });
+}
+
+void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
+    if (playersBefore <= 1) {
+        // This peer itself has left the session.
+        CDirectPlay::sessionPlayers = 0;
+        ShowLabel(kConnectText);
+        SitAlone(0);
+        table.MessageWnd(kDisconnectedText, static_cast<int>(CMessageBox::kOneButton));
+        return;
+    }
+    if (CDirectPlay::sessionPlayers == 1) {
+        partyEnded = true;
+        ShowLabel(kWaitPlayersText);
+        SitAlone(1);
+        return;
+    }
+    std::string name;
+    bool partyPlayer = false;
+    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat) {
+        CDataPlayer& record = table.Player(seat).data;
+        if (record.playerId != id)
+            continue;
+        name = table.Player(seat).GetName();
+        partyPlayer = record.flag == 1;
+        record.playerId = 0;
+        break;
+    }
+    if (partyPlayer)
+        --table.numberPlayers;
+    CompactSeats();
+    AfterPlayerLeft(name, partyPlayer);
+    ShowSeats();
+}
+
+void CChildView::SitAlone(std::uint8_t ownFlag) {
+    table.numberPlayers = 1;
+    table.Player(1).SetMoney(table.amountMoney);
+    table.Player(1).data.flag = ownFlag;
+    table.pack.CardsToPack();
+    ShowSeats();
+}
+
+// The players still here move up into seats 1, 2, ... in their order; the rest are empty.
+void CChildView::CompactSeats() {
+    std::vector<CDataPlayer> kept;
+    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
+        if (table.Player(seat).data.playerId != 0)
+            kept.push_back(table.Player(seat).data);
+    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
+        table.Player(seat).CopyDataPlayer(static_cast<std::size_t>(seat) <= kept.size()
+                                              ? kept[static_cast<std::size_t>(seat - 1)]
+                                              : CDataPlayer());
+}
+
+void CChildView::AfterPlayerLeft(const std::string& name, bool partyPlayer) {
+    const auto say = [this](const std::string& text) {
+        return table.MessageWnd(text, static_cast<int>(CMessageBox::kOneButton));
+    };
+    const std::string left = "Игру покинул игрок " + name + "!";
+    if (!TakesPart()) {
+        if (!partyPlayer) {
+            say(left);
+            return;
+        }
+        say(left + "\nВозможно начало новой партии!");
+        ShowLabel(kWaitPartyText);
+        table.pack.CardsToPack();
+        partyEnded = true;
+        return;
+    }
+    if (!partyPlayer) {
+        if (directPlay.role == CDirectPlay::kHost)
+            sendQueue.QueueMessage(gamemsg::msgDataNewPlayers);
+        return;
+    }
+    // Closed any other way than with "ОК", the message leaves the party as it is.
+    if (say(left + "\nПартия прервана!") != CMessageBox::kFirst)
+        return;
+    if (directPlay.role == CDirectPlay::kHost) {
+        ShowLabel(kStartPartyText);
+        if (table.numberPlayers == 1)
+            sendQueue.QueueMessage(gamemsg::msgReInitPlayers);
+    } else {
+        ShowLabel(kWaitPartyText);
+    }
+    SetTitle(kTitle);
+    table.pack.CardsToPack();
+    partyEnded = true;
 }
 
 void CChildView::OnPlayerChanged(CDirectPlay::PlayerId id) {

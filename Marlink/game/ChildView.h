@@ -65,8 +65,9 @@ public:
     // This peer plays the running party (seat 1's flag); else it only watches.
     bool TakesPart() const { return table.Player(1).data.flag == 1; }
 
-    CDirectPlay directPlay;
+    // Before the session, whose search thread shows and hides it until the session goes.
     CSearchPlayers searchWindow;
+    CDirectPlay directPlay;
     CCard* clickedCard = nullptr;
     gamemsg::MsgGoCard lastGoCard;
     std::atomic<bool> dealDone{true};
@@ -94,6 +95,11 @@ private:
     void OnPlayerCreated(const CDataPlayer& record);
     void OnPlayerDestroyed(CDirectPlay::PlayerId id);
     void OnPlayerChanged(CDirectPlay::PlayerId id);
+    // What a player's leaving changes, with the number of players before he left.
+    void RemovePlayer(CDirectPlay::PlayerId id, int playersBefore);
+    void SitAlone(std::uint8_t ownFlag);
+    void CompactSeats();
+    void AfterPlayerLeft(const std::string& name, bool partyPlayer);
 
     // Game messages: the checks, then the reactions.
     void OnGameMessage(const CDirectPlay::Received& received);

@@ -46,7 +46,9 @@ void CSendQueue::OnAskTimer() {
     if (!owner.IsIdle())
         return;
     window.KillTimer(kAskTimer);
-    Send(MsgQueryReady{{0, session.localPlayerId}}, true);
+    // A new question: the answers to the ones before it no longer count.
+    readyReplies = 0;
+    Send(MsgQueryReady{{++question, session.localPlayerId}}, true);
     owner.OnHandshakeSent();
 }
 
@@ -56,8 +58,8 @@ void CSendQueue::OnHandshake(std::span<const std::uint8_t> bytes) {
         return;
     if (const auto* question = std::get_if<MsgQueryReady>(&*message))
         Answer(*question);
-    else if (std::holds_alternative<MsgReady>(*message))
-        OnReady();
+    else if (const auto* answer = std::get_if<MsgReady>(&*message))
+        OnReady(*answer);
 }
 
 void CSendQueue::Answer(const MsgQueryReady& question) {
@@ -73,8 +75,8 @@ void CSendQueue::Answer(const MsgQueryReady& question) {
     });
 }
 
-void CSendQueue::OnReady() {
-    if (++readyReplies == CDirectPlay::sessionPlayers - 1)
+void CSendQueue::OnReady(const MsgReady& answer) {
+    if (answer.reserved == question && ++readyReplies == CDirectPlay::sessionPlayers - 1)
         Flush();
 }
 

@@ -46,7 +46,7 @@ public:
     static constexpr std::chrono::milliseconds kAskPeriod{100};
     static constexpr std::chrono::milliseconds kIdlePoll{100};
 
-    // Answers counted for the question out now; reset only by a flush.
+    // Answers counted for the question out now.
     static std::atomic<int> readyReplies;
 
     CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table, Owner& owner);
@@ -68,7 +68,7 @@ public:
 
 private:
     void Answer(const gamemsg::MsgQueryReady& question);
-    void OnReady();
+    void OnReady(const gamemsg::MsgReady& answer);
     void Flush();
     void Send(const gamemsg::GameMessage& message, bool toOthersOnly);
 
@@ -79,6 +79,10 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<int> sendQueue;
+    // The number of the question out now, carried in the question's reserved field, which
+    // every answer gives back unchanged: an answer to an earlier question, given when that
+    // peer was idle then, says nothing of now. View's thread only.
+    std::uint32_t question = 0;
     std::atomic<bool> stopping{false};
     // Last: the workers go before what they use.
     CAnimationThreads answerers;

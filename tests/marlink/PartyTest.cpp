@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,9 +33,31 @@ struct PinnedClock {
     static inline std::time_t next = 0;
 };
 
-// One peer: hosts on port (seat 0) or joins it, then plays until the party is over. Gives its
-// digests, one line each, or what went wrong.
-std::string Play(NamespaceChild& child, int index, int players, int port) {
+// What one peer does: it hosts on port (peer 0) or joins it, then plays until it has seen
+// parties end, or leaves the session once it has applied leaveAfter game messages.
+struct Plan {
+    int index = 0;
+    int players = 2;
+    int port = 0;
+    int parties = 1;
+    std::size_t leaveAfter = 0;
+};
+
+// Clicks the first card the user may lay, while it is his turn and nothing moves.
+void PlayACard(CChildView& view) {
+    if (!view.TakesPart() || view.rules.currentPlayer != 1 || view.rules.playableCards.empty() ||
+        !view.clickEnabled)
+        return;
+    const PlayableCard& entry = view.rules.playableCards.front();
+    if (CCard* card = CGameRules::FindHandCard(view.table, 1, entry.suit, entry.rank))
+        view.PostMessage(platform::WM_CARD_CLICKED, reinterpret_cast<platform::WPARAM>(card));
+}
+
+// Gives the peer's digests, one line each, then what it was shown, or what went wrong.
+std::string Play(NamespaceChild& child, const Plan& plan) {
+    // The counts are the process's, and this one starts from the test's.
+    CDirectPlay::sessionPlayers = 0;
+    CSendQueue::readyReplies = 0;
     PinnedClock clock(1700002000);
     platform::MessageLoop loop;
     ShownMessages shown(loop);
@@ -45,51 +68,114 @@ std::string Play(NamespaceChild& child, int index, int players, int port) {
         return "no view";
     CConnectDlg::SetRunner([&](CConnectDlg& dialog) {
         dialog.automatic = 0;
-        dialog.create = index == 0 ? 1 : 0;
-        dialog.port = port;
+        dialog.create = plan.index == 0 ? 1 : 0;
+        dialog.port = plan.port;
         dialog.address = "127.0.0.1";
         return platform::IDOK;
     });
     view.OnCommand(CChildView::ID_CONNECT);
-    const int role = index == 0 ? CDirectPlay::kHost : CDirectPlay::kClient;
+    const int role = plan.index == 0 ? CDirectPlay::kHost : CDirectPlay::kClient;
+    const std::string who = "peer " + std::to_string(plan.index);
     if (!Eventually(loop, [&] { return view.directPlay.role == role; }))
-        return "peer " + std::to_string(index) + " never got its role";
-    if (index == 0)
+        return who + " never got its role";
+    if (plan.index == 0)
         child.SignalReady();
-    bool started = false;
-    const bool ended = Eventually(
+    int ended = 0;
+    bool inParty = false;
+    bool asked = false;
+    bool left = false;
+    const bool done = Eventually(
         loop,
         [&] {
             const bool quiet = view.IsIdle() && view.sendQueue.Queued().empty();
-            if (!view.partyEnded)
-                started = true;
-            if (started && view.partyEnded && quiet)
+            if (!view.partyEnded && !inParty)
+                inParty = true, asked = false;
+            if (inParty && view.partyEnded)
+                inParty = false, ++ended;
+            if (left)
+                return CDirectPlay::sessionPlayers == 0 && quiet;
+            if (plan.leaveAfter && view.digests.size() >= plan.leaveAfter) {
+                left = true;
+                view.OnCommand(CChildView::ID_CONNECT); // "Отключить"
+                return false;
+            }
+            if (ended == plan.parties && quiet)
                 return true;
-            if (index == 0 && !started && quiet && view.table.numberPlayers == players &&
-                view.IsCommandEnabled(CChildView::ID_NEW_PARTY) && !view.initiator) {
+            // The first party waits for everybody, a later one starts with who is left.
+            const int seated = ended == 0 ? plan.players : CDirectPlay::sessionPlayers.load();
+            if (plan.index == 0 && !inParty && !asked && quiet &&
+                view.table.numberPlayers == seated && CDirectPlay::sessionPlayers == seated &&
+                view.IsCommandEnabled(CChildView::ID_NEW_PARTY)) {
+                asked = true;
                 view.OnCommand(CChildView::ID_NEW_PARTY);
             }
             if (quiet && view.nextGameEnabled == 1)
                 view.OnCommand(CChildView::ID_NEXT_GAME);
-            if (quiet && view.TakesPart() && view.rules.currentPlayer == 1 &&
-                !view.rules.playableCards.empty() && view.clickEnabled) {
-                const PlayableCard& entry = view.rules.playableCards.front();
-                if (CCard* card = CGameRules::FindHandCard(view.table, 1, entry.suit, entry.rank))
-                    view.PostMessage(platform::WM_CARD_CLICKED,
-                                     reinterpret_cast<platform::WPARAM>(card));
-            }
+            if (quiet)
+                PlayACard(view);
             return false;
         },
         120s);
     CConnectDlg::SetRunner({});
+    // Nobody leaves before every peer is through, so that a peer's end is not another's news.
+    child.SignalReady();
+    child.WaitForStop(150s);
     view.Shutdown();
     loop.ProcessPending();
-    if (!ended)
-        return "peer " + std::to_string(index) + " did not see the party end; last: " +
-               (view.digests.empty() ? std::string("nothing") : view.digests.back());
+    std::string shownText;
+    for (const std::string& m : ShownMessages::Of(&view))
+        shownText += "shown: " + m + "\n";
+    if (!done)
+        return who + " did not see its parties end; " + shownText +
+               "last: " + (view.digests.empty() ? std::string("nothing") : view.digests.back());
     std::string all;
     for (const std::string& d : view.digests)
         all += d + "\n";
+    return all + shownText;
+}
+
+// The peers of plans, the host first; their reports in the same order.
+std::vector<std::string> PlayTogether(std::vector<Plan> plans) {
+    const int port = FreePort();
+    for (Plan& p : plans)
+        p.port = port;
+    NamespaceChild host("", [&](NamespaceChild& c) { return Play(c, plans[0]); });
+    if (!host.WaitReady(30s))
+        return {"the host did not start"};
+    std::vector<std::unique_ptr<NamespaceChild>> guests;
+    for (std::size_t i = 1; i < plans.size(); ++i)
+        guests.push_back(std::make_unique<NamespaceChild>(
+            "", [&, i](NamespaceChild& c) { return Play(c, plans[i]); }));
+    host.WaitReady(150s);
+    for (auto& g : guests)
+        g->WaitReady(150s);
+    host.Stop();
+    for (auto& g : guests)
+        g->Stop();
+    std::vector<std::string> reports{host.Finish(30s)};
+    for (auto& g : guests)
+        reports.push_back(g->Finish(30s));
+    return reports;
+}
+
+// The settings the views read are a folder of this test's own, not the user's.
+class OwnSettings : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char folder[] = "/tmp/marlink-party-XXXXXX";
+        if (mkdtemp(folder))
+            setenv("XDG_CONFIG_HOME", folder, 1);
+    }
+};
+const auto* const ownSettings = ::testing::AddGlobalTestEnvironment(new OwnSettings);
+
+// A report without what its peer was shown.
+std::string Digests(const std::string& report) {
+    std::istringstream in(report);
+    std::string all;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("shown: ", 0) != 0)
+            all += line + "\n";
     return all;
 }
 
@@ -100,20 +186,30 @@ protected:
 
 TEST_P(PartyTest, EveryPeerSeesTheSameTableAtEveryMessageAndThePartyEnds) {
     const int players = GetParam();
-    const int port = FreePort();
-    NamespaceChild host("", [&](NamespaceChild& c) { return Play(c, 0, players, port); });
-    ASSERT_TRUE(host.WaitReady(30s));
-    std::vector<std::unique_ptr<NamespaceChild>> guests;
-    for (int i = 1; i < players; ++i)
-        guests.push_back(std::make_unique<NamespaceChild>(
-            "", [&, i](NamespaceChild& c) { return Play(c, i, players, port); }));
-    std::vector<std::string> reports{host.Finish(150s)};
-    for (auto& g : guests)
-        reports.push_back(g->Finish(150s));
-    ASSERT_FALSE(reports[0].empty());
+    std::vector<Plan> plans;
+    for (int i = 0; i < players; ++i)
+        plans.push_back({i, players, 0, 1, 0});
+    const std::vector<std::string> reports = PlayTogether(plans);
+    ASSERT_EQ(reports.size(), plans.size()) << reports.front();
     EXPECT_NE(reports[0].find("game 1"), std::string::npos) << reports[0].substr(0, 2000);
     for (int i = 1; i < players; ++i)
-        EXPECT_EQ(reports[static_cast<std::size_t>(i)], reports[0]) << "peer " << i;
+        EXPECT_EQ(Digests(reports[static_cast<std::size_t>(i)]), Digests(reports[0]))
+            << "peer " << i;
+}
+
+// A player of the party leaves during its first game: the two left are told, their party is
+// broken off with the cards gathered, and the host's next party plays to its end.
+TEST(LeaveTest, APlayerLeavingBreaksThePartyOffAndTheOthersPlayTheNextOne) {
+    TestPace pace;
+    const std::vector<std::string> reports =
+        PlayTogether({{0, 3, 0, 2, 0}, {1, 3, 0, 2, 0}, {2, 3, 0, 1, 12}});
+    ASSERT_EQ(reports.size(), 3u) << reports.front();
+    EXPECT_EQ(Digests(reports[0]), Digests(reports[1]));
+    const std::string broken = "shown: Игру покинул игрок ";
+    EXPECT_NE(reports[0].find(broken), std::string::npos) << reports[0].substr(0, 3000);
+    EXPECT_NE(reports[0].find("!\nПартия прервана!"), std::string::npos);
+    EXPECT_NE(reports[2].find("shown: Вы отключились от сети!"), std::string::npos)
+        << reports[2].substr(0, 3000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, PartyTest, ::testing::Values(2, 3, 4),

@@ -16,7 +16,9 @@ namespace marlinktest {
 // ended on every peer. The cards are written in suit and rank order, since the dealer's pack
 // takes its new order when it sends the deal; and a player list is where a client learns the
 // seats, so none is written before one. The mover is left out before a message that names the
-// next one: the peer that has just moved passes the turn on before the others learn of it.
+// next one, since the peer that has just moved passes the turn on before the others learn of
+// it, and before a new party and its deal, which set it anew after a party broken off in
+// mid-turn.
 class PlayingView : public CChildView {
 public:
     std::vector<std::string> digests;
@@ -55,8 +57,10 @@ protected:
     void OnGameMessageApplied(const gamemsg::GameMessage& message) override {
         if (std::holds_alternative<gamemsg::MsgInitPlayers>(message))
             return;
-        const bool namesMover = std::holds_alternative<gamemsg::MsgGoPlayer>(message);
-        digests.push_back(std::to_string(gamemsg::CodeOf(message)) + " " + Digest(!namesMover));
+        const bool moverOpen = std::holds_alternative<gamemsg::MsgGoPlayer>(message) ||
+                               std::holds_alternative<gamemsg::MsgNewParty>(message) ||
+                               std::holds_alternative<gamemsg::MsgDistrCards>(message);
+        digests.push_back(std::to_string(gamemsg::CodeOf(message)) + " " + Digest(!moverOpen));
     }
 };
 

@@ -108,36 +108,32 @@ protected:
     QueuePeer host{"Аня"}, a{"Боря"}, b{"Вика"};
 };
 
-TEST_F(SendQueueTest, ABatchLeavesAfterTheSecondReplyAndTheNextRepliesCountForTheNextBatch) {
+// A batch leaves only once every other peer has answered the latest question: an answer to an
+// earlier one was given when that peer was idle then, which says nothing of now.
+TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion) {
     ASSERT_NO_FATAL_FAILURE(Meet());
     b.view.idle = false;
     host.queue->QueueMessage(msgReInitPlayers);
-    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 1; }))
+    ASSERT_TRUE(Wait([&] { return CSendQueue::readyReplies == 1 && a.view.handshakesSent == 1; }))
         << "a answers the first; players, questions, answers: " << CDirectPlay::sessionPlayers
         << ", " << host.view.handshakesSent << ", " << a.view.handshakesSent;
-    EXPECT_EQ(host.queue->Queued(), std::vector<int>{msgReInitPlayers});
     EXPECT_EQ(host.view.handshakesSent, 1);
 
-    // A second question, answered by a alone: the second reply sends both, in queued order.
+    // A second question, answered by a: its answer to the first no longer counts, so the
+    // queue waits for b.
     host.queue->QueueMessage(msgInitPlayers);
+    ASSERT_TRUE(Wait([&] { return host.view.handshakesSent == 2 && a.view.handshakesSent == 2; }));
+    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 1; }));
+    EXPECT_EQ(host.queue->Queued(), (std::vector<int>{msgReInitPlayers, msgInitPlayers}));
+
+    // b answers both; only its answer to the second counts, and the batch leaves in order.
+    b.view.idle = true;
     ASSERT_TRUE(AllReceived({msgReInitPlayers, msgInitPlayers}));
     EXPECT_TRUE(host.queue->Queued().empty());
     EXPECT_EQ(CSendQueue::readyReplies, 0);
-    EXPECT_EQ(host.view.handshakesSent, 2);
-    EXPECT_TRUE(Wait([&] { return a.view.handshakesSent == 2; }));
-
-    // b's two late answers send the next batch; its answer to the third question counts for
-    // the batch after it.
-    a.view.idle = false;
-    host.queue->QueueMessage(msgNextGame);
-    ASSERT_TRUE(Wait([&] { return host.view.handshakesSent == 3; }));
-    b.view.idle = true;
-    ASSERT_TRUE(AllReceived({msgReInitPlayers, msgInitPlayers, msgNextGame}));
-    // The answer is counted on the host before b's worker has told its view.
-    ASSERT_TRUE(Wait([&] { return CSendQueue::readyReplies == 1 && b.view.handshakesSent == 3; }));
-    a.view.idle = true;
-    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 0; }));
-    EXPECT_EQ(host.view.Received().size(), 3u) << "an empty queue sends nothing";
+    ASSERT_TRUE(Wait([&] { return b.view.handshakesSent == 2; }));
+    EXPECT_EQ(CSendQueue::readyReplies, 0) << "b's answer to the first question counts for nothing";
+    EXPECT_EQ(host.view.Received().size(), 2u);
 }
 
 TEST_F(SendQueueTest, NoQuestionLeavesAPeerThatIsBusyAndAClientBuildsNoHostMessages) {

@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(Wait([&] { return view.directPlay.role == CDirectPlay::kClient; }));
         ASSERT_TRUE(
             Wait([&] { return host.view.Of(CDirectPlay::WM_NET_PLAYER_CREATED).size() == 2; }));
-        // The count is the process's, and both sessions here added to it.
+        // The count is the process's: both sessions here count both players.
+        ASSERT_TRUE(Wait([&] { return CDirectPlay::sessionPlayers == 4; }));
         CDirectPlay::sessionPlayers = 2;
         hostId = host.play->localPlayerId;
         viewId = view.directPlay.localPlayerId;
@@ -66,9 +67,15 @@ protected:
     void Send(SessionNode& sender, const GameMessage& message) {
         sender.play->SendToAll(Build(message), false);
     }
-    // Then a stop from the same sender, which every peer applies: once the view has it, the
-    // message before it has been looked at.
-    void SendAndSettle(SessionNode& sender, const GameMessage& message) {
+    // A message the view applies: it is done once the steps it starts have ended.
+    void Deliver(SessionNode& sender, const GameMessage& message) {
+        const std::size_t before = view.digests.size();
+        Send(sender, message);
+        ASSERT_TRUE(Wait([&] { return view.digests.size() > before && view.IsIdle(); }));
+    }
+    // A message the view must drop, then a stop from the same sender, which it applies: once it
+    // has the stop, the message before it has been looked at.
+    void Forge(SessionNode& sender, const GameMessage& message) {
         const std::size_t before = view.digests.size();
         Send(sender, message);
         Send(sender, MsgStopProcess{});
@@ -82,10 +89,10 @@ protected:
         players[1] = Record(viewId, "View");
         Send(host, MsgInitPlayers{{players}});
         ASSERT_TRUE(Wait([&] { return view.table.numberPlayers == 2; }));
-        Send(host, MsgNewParty{100});
-        ASSERT_TRUE(Wait([&] { return view.rules.gameNumber == 1 && view.IsIdle(); }));
-        Send(host, FaceOrderDeal(hostId));
-        ASSERT_TRUE(Wait([&] { return view.dealDone && view.IsIdle(); }));
+        ASSERT_NO_FATAL_FAILURE(Deliver(host, MsgNewParty{100}));
+        ASSERT_EQ(view.rules.gameNumber, 1);
+        ASSERT_NO_FATAL_FAILURE(Deliver(host, FaceOrderDeal(hostId)));
+        ASSERT_TRUE(view.dealDone);
         Send(host, MsgGoPlayer{hostId});
         ASSERT_TRUE(Wait([&] { return !view.rules.playableCards.empty(); }));
     }
@@ -163,13 +170,13 @@ TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
     for (const Forgery& f : forgeries) {
         const std::string before = view.Digest();
         const std::size_t applied = view.digests.size();
-        SendAndSettle(*f.sender, f.message);
+        Forge(*f.sender, f.message);
         EXPECT_EQ(view.digests.size(), applied + 1) << f.what << ": only the marker is applied";
         EXPECT_EQ(view.Digest(), before) << f.what;
         view.Release();
     }
 
-    SendAndSettle(host, MsgGoCard{hostId, nine.suit, nine.rank});
+    Deliver(host, MsgGoCard{hostId, nine.suit, nine.rank});
     const CCard* laid = CGameRules::FindHandCard(view.table, 2, nine.suit, nine.rank);
     EXPECT_EQ(laid, nullptr) << "the honest move leaves the mover's hand";
     EXPECT_FALSE(view.rules.IsTableEmpty());
@@ -194,7 +201,7 @@ TEST_F(TrustTest, ARollPaysTenIntoTheBankFromAnyMoneyButNone) {
         view.table.Player(2).SetMoney(c.money);
         const int bank = view.table.bank.GetMoney();
         const int rolls = view.table.Player(2).GetNumberRoll();
-        SendAndSettle(host, MsgRoll{});
+        Deliver(host, MsgRoll{});
         EXPECT_EQ(view.table.Player(2).GetMoney(), c.after) << c.money;
         EXPECT_EQ(view.table.bank.GetMoney(), bank + c.paid) << c.money;
         EXPECT_EQ(view.table.Player(2).GetNumberRoll(), rolls + 1) << c.money;
