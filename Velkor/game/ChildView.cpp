@@ -327,13 +327,14 @@ void CChildView::OnNewParty() {
     if (table.MessageWnd(kNewPartyQuestion, static_cast<int>(CMessageBox::kYesNo)) !=
         CMessageBox::kFirst)
         return;
+    // The game that ended belongs to the party that is given up: it has no next game.
+    DisableNextGame();
     StopProcesses();
     SetTimer(kNewPartyTimer, 0);
 }
 
 void CChildView::OnNextGame() {
-    nextGameEnabled = 0;
-    CommandsChanged();
+    DisableNextGame();
     if (!IsIdle()) {
         StopProcesses();
         SetTimer(kNextGameTimer, 0);
@@ -358,6 +359,11 @@ void CChildView::OnPlayers() {
         for (int seat = 1; seat <= 4; ++seat)
             table.Player(seat).SetName(names[static_cast<std::size_t>(seat - 1)]);
     });
+}
+
+void CChildView::DisableNextGame() {
+    nextGameEnabled = 0;
+    CommandsChanged();
 }
 
 void CChildView::CommandsChanged() {

@@ -121,6 +121,7 @@ private:
     void OnPlayers();
     void ShowYourTurn();
     void TurnDecision();
+    void DisableNextGame();
     // Tells the frame that what its toolbar offers may have changed.
     void CommandsChanged();
     void SetTitle(const std::string& title);

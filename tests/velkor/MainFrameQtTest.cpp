@@ -178,6 +178,33 @@ TEST_F(MainFrameQtTest, KeysToolbarAndMenuFollowTheGame) {
     EXPECT_EQ(answerer.texts.back().toStdString(), "Файл справки не найден!");
 }
 
+// A new party confirmed between two games takes the next game away at once, from the view and
+// from the toolbar: the party begins with its own first game.
+TEST_F(MainFrameQtTest, ConfirmedNewPartyBetweenGamesOffersNoNextGame) {
+    Quick();
+    Key(Qt::Key_F2);
+    QAction* next = frame->toolBar.Action(CChildView::ID_NEXT_GAME);
+    ASSERT_TRUE(WaitFor([&] { return next->isEnabled() || View().partyEnded == 1; }));
+    ASSERT_EQ(View().partyEnded, 0);
+    ASSERT_TRUE(WaitFor([&] { return View().IsIdle(); }));
+
+    answerer.answer = "Да";
+    Key(Qt::Key_F2);
+    answerer.answer = "ОК";
+    EXPECT_EQ(answerer.texts.back().toStdString(),
+              "Начать новую партию?\nДанная партия будет прервана!");
+    EXPECT_FALSE(View().IsCommandEnabled(CChildView::ID_NEXT_GAME));
+    View().OnCommand(CChildView::ID_NEXT_GAME);
+    EXPECT_EQ(View().busySteps, 0) << "the next game of the party given up was started";
+    EXPECT_TRUE(WaitFor([&] { return !next->isEnabled(); }, 2000));
+    ASSERT_TRUE(WaitFor([&] {
+        return Widget(*frame)->windowTitle().toStdString() == "Карточная игра Крамеля - Игра №1";
+    }));
+    ASSERT_TRUE(WaitFor([&] { return View().awaitingUser && View().IsIdle(); }));
+    EXPECT_EQ(View().rules.gameNumber, 1);
+    EXPECT_FALSE(next->isEnabled());
+}
+
 // Closing during a move hides the window at once; it goes when the game has stopped, and
 // keeps its placement and settings for the next start.
 TEST_F(MainFrameQtTest, CloseDuringAMoveWaitsAndKeepsEverything) {
