@@ -101,12 +101,10 @@ void CChildView::LoadSettings() {
     table.rateGame = static_cast<int>(std::min<std::uint32_t>(rate, kMaxRate));
     if (table.sheet)
         table.sheet->pagePublicSetting.SetSliderRate(kMaxRate - table.rateGame.load());
-    for (int k = 0; k < 3; ++k) {
-        char name[CPlayer::kMaxNameChars * 4 + 1];
-        Util_ReadStringRegKeyCch(key.get(), kComputerNameValues[k], name, sizeof name,
-                                 kComputerNames[k]);
-        table.Player(k + 2).SetName(name);
-    }
+    for (int k = 0; k < 3; ++k)
+        table.Player(k + 2).SetName(
+            Util_ReadTextRegKey(key.get(), kComputerNameValues[k], CPlayer::kMaxNameChars)
+                .value_or(kComputerNames[k]));
 }
 
 void CChildView::SaveSettings() {
