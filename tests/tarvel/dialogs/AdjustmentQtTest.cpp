@@ -217,7 +217,7 @@ TEST_F(AdjustmentQtTest, APictureButtonStoresTheChosenFileBeforeItSends) {
     WithModal<QFileDialog, int>(
         [&](QFileDialog& files) {
             EXPECT_EQ(files.windowTitle(), QString("Выбрать кисть заполнения окна"));
-            EXPECT_EQ(files.nameFilters(), QStringList{"Картинки (*.bmp)"});
+            EXPECT_EQ(files.nameFilters(), QStringList{"(*.bmp)"});
             files.reject();
         },
         [&] {
@@ -245,7 +245,7 @@ TEST_F(AdjustmentQtTest, APictureButtonStoresTheChosenFileBeforeItSends) {
     WithModal<QFileDialog, int>(
         [&](QFileDialog& files) {
             EXPECT_EQ(files.windowTitle(), QString("Выбрать картинку для игрового стола"));
-            EXPECT_EQ(files.nameFilters(), QStringList{"Картинки (*.bmp *.jpg *.gif)"});
+            EXPECT_EQ(files.nameFilters(), QStringList{"(*.bmp *.jpg *.gif)"});
         },
         [&] {
             QTest::mouseClick(Control(View::IDC_SETTABLEIMAGE), Qt::LeftButton);
