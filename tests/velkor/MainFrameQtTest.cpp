@@ -4,6 +4,8 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
 #include "tarvel/dialogs/Registry.h"
+#include "tarvel/resources/ResourceIds.h"
+#include "tarvel/resources/Resources.h"
 #include "tests/Pace.h"
 #include "tests/qt/BoxAnswerer.h"
 #include "tests/velkor/ViewTesting.h"
@@ -103,6 +105,13 @@ TEST_F(MainFrameQtTest, FirstStart) {
     EXPECT_EQ(w->minimumWidth(), 636);
     EXPECT_EQ(w->minimumHeight(), 487 + 19 + frame->toolBar.Height());
     EXPECT_EQ(w->maximumSize(), QSize(1600, 1280));
+    // The window shows the program's own icon, as the art carries it.
+    const auto icon = TarvelResources().Find(platform::ResourceType::Icon, kProgramIcon, 1);
+    ASSERT_FALSE(icon.empty());
+    EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_EQ(w->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+              QImage::fromData(icon.data(), static_cast<int>(icon.size()))
+                  .convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(View().table.Player(2).GetName(), "Евлампий");
     EXPECT_EQ(View().table.Player(3).GetName(), "Кирилл");
     EXPECT_EQ(View().table.Player(4).GetName(), "Кузьма");
