@@ -43,6 +43,33 @@ void ForgetSettings() {
         Util_DeleteRegValue(key.get(), name);
 }
 
+// What a right click on a widget shows: the items of the menu ("-" a separator), none when
+// no menu shows, and whether "Игра далее" is greyed. The menu is closed as soon as it shows.
+struct ShownMenu {
+    QStringList items;
+    bool nextGameGreyed = false;
+};
+ShownMenu RightClick(QWidget* widget) {
+    ShownMenu shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions()) {
+            shown.items << (a->isSeparator() ? "-" : a->text());
+            if (a->text() == "Игра далее")
+                shown.nextGameGreyed = !a->isEnabled();
+        }
+        menu->close();
+    });
+    look.start(5);
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    return shown;
+}
+
 class MainFrameQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -146,25 +173,17 @@ TEST_F(MainFrameQtTest, KeysToolbarAndMenuFollowTheGame) {
     EXPECT_EQ(answerer.titles.size(), 1u) << "a new party asks nothing the first time";
     ASSERT_TRUE(WaitFor([&] { return !View().IsIdle(); }));
 
-    // While the game runs the menu greys "Игра далее".
-    QStringList items;
-    bool nextGameGreyed = false;
-    QTimer::singleShot(50, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* a : menu->actions()) {
-                items << (a->isSeparator() ? "-" : a->text());
-                if (a->text() == "Игра далее")
-                    nextGameGreyed = !a->isEnabled();
-            }
-            menu->close();
-        }
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
-                            Widget(View())->mapToGlobal(QPoint(20, 20)));
-    QApplication::sendEvent(Widget(View()), &event);
-    EXPECT_EQ(items, (QStringList{"Игра далее", "Новая партия", "-", "Игроки", "Настройки",
-                                  "Статистика", "Справка"}));
-    EXPECT_TRUE(nextGameGreyed);
+    // While the game runs the menu greys "Игра далее". A right click on a card shows the
+    // view's menu too: late in a game the cards cover most of the table.
+    ASSERT_TRUE(WaitFor([&] { return !HandOf(View(), 1).empty(); }));
+    CCard* card = HandOf(View(), 1).front();
+    for (QWidget* clicked : {Widget(View()), Widget(*card)}) {
+        const ShownMenu menu = RightClick(clicked);
+        EXPECT_EQ(menu.items.join('|').toStdString(),
+                  "Игра далее|Новая партия|-|Игроки|Настройки|Статистика|Справка")
+            << (clicked == Widget(View()) ? "the view" : "a card");
+        EXPECT_TRUE(menu.nextGameGreyed);
+    }
 
     QAction* next = frame->toolBar.Action(CChildView::ID_NEXT_GAME);
     ASSERT_TRUE(WaitFor([&] { return View().nextGameEnabled == 1 || View().partyEnded == 1; }));
