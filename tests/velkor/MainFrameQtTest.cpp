@@ -1,5 +1,6 @@
 // The program's main window: first start, the toolbar, keys and context menu, the placement
 // kept between runs, and the close that waits for the game.
+#include "Velkor/shell/Application.h"
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
@@ -14,7 +15,11 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -309,6 +314,27 @@ TEST_F(MainFrameQtTest, MaximisedCloseKeepsTheNormalRectangle) {
     Open();
     EXPECT_FALSE(Widget(*frame)->isMaximized());
     EXPECT_EQ(Widget(*frame)->geometry(), normal);
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own dialogs and buttons speak the program's language, whatever the desktop's is. Last
+// in this file: the application is set up as the program's for the rest of the run.
+TEST(ApplicationQtTest, QtsOwnDialogsSpeakRussian) {
+    velkor::SetUpApplication();
+    QFileDialog files(nullptr, "", QString(), "(*.bmp)");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList buttons;
+    for (const QPushButton* b : files.findChildren<QPushButton*>())
+        buttons << b->text();
+    EXPECT_EQ(buttons.join('|').toStdString(), "&Открыть|Отмена");
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "&Да");
+    EXPECT_EQ(box.button(QMessageBox::No)->text().toStdString(), "&Нет");
+    EXPECT_EQ(QLocale().language(), QLocale::Russian);
 }
 
 } // namespace
