@@ -31,8 +31,6 @@ constexpr const char* kComputerNameValues[] = {"NameComp1", "NameComp2", "NameCo
 // The pack waits above the table, out of sight.
 constexpr int kPackX = 5;
 constexpr int kPackY = -100;
-// The loop's wait needs an end; the join after it waits for the steps whatever it is.
-constexpr std::chrono::hours kStepsEnd{24};
 
 std::unique_ptr<platform::RegistryKey> OpenKey() {
     return platform::RegistryKey::Open(CChildView::kRegistryKey);
@@ -43,17 +41,6 @@ std::unique_ptr<platform::RegistryKey> OpenKey() {
 // The window's timers go with it.
 CChildView::~CChildView() {
     Shutdown();
-}
-
-void CChildView::Shutdown() {
-    StopProcesses();
-    // Nobody is left to answer a box: one that a stopped step still asks for answers at once.
-    table.CloseMessages();
-    // A step may wait for this thread, so it runs its loop until the last step has posted
-    // that it ended.
-    if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
-        loop->RunUntil([this] { return busySteps == 0; }, kStepsEnd);
-    steps.JoinAll();
 }
 
 bool CChildView::Create(platform::Wnd* frame, const platform::Rect& rect) {
@@ -85,10 +72,9 @@ void CChildView::OnDestroy() {
     rules.playableCards.clear();
 }
 
+// Without a key every value reads as its default, as on a first start.
 void CChildView::LoadSettings() {
     const auto key = OpenKey();
-    if (!key)
-        return;
     table.ReadSettingFromReg(key.get());
     int difficult = 0;
     Util_ReadBoolRegKey(key.get(), "DifficultGame", &difficult, 0);
@@ -119,39 +105,9 @@ void CChildView::SaveSettings() {
                                table.Player(k + 2).GetName().c_str());
 }
 
-bool CChildView::IsIdle() const {
-    return CCard::staticCountProcess == 0 && busySteps == 0 && CMoney::staticCountProcess == 0 &&
-           CFinance::staticCountProcess == 0;
-}
-
 void CChildView::StopProcesses() {
     awaitingUser = false;
-    stopRequested = true;
-    CCard::staticStopProcess = true;
-    CMoney::staticStopProcess = true;
-    CFinance::staticStopProcess = true;
-}
-
-void CChildView::Release() {
-    stopRequested = false;
-    CCard::staticStopProcess = false;
-    CMoney::staticStopProcess = false;
-    CFinance::staticStopProcess = false;
-}
-
-void CChildView::RunStep(std::function<void()> step) {
-    ++busySteps;
-    const bool started = steps.Start([this, step = std::move(step)] {
-        step();
-        --busySteps;
-        PostMessage(WM_STEP_ENDED);
-    });
-    // Without a thread the step does not run and the game waits; what waited for the table
-    // is done all the same.
-    if (!started) {
-        --busySteps;
-        PostMessage(WM_STEP_ENDED);
-    }
+    CTableView::StopProcesses();
 }
 
 LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -163,33 +119,13 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case platform::WM_PUBLIC_SETTING:
         OnPublicSetting(static_cast<unsigned>(wParam), static_cast<std::int32_t>(lParam));
         return 0;
-    case WM_STEP_ENDED:
-        OnStepEnded();
-        return 0;
     case platform::WM_TIMER:
         if (!OnTimerMessage(static_cast<std::uintptr_t>(wParam)))
             return 0;
         table.messageLine.OnTimer(static_cast<std::uintptr_t>(wParam));
-        return Wnd::WindowProc(msg, wParam, lParam);
+        return CTableView::WindowProc(msg, wParam, lParam);
     default:
-        return Wnd::WindowProc(msg, wParam, lParam);
-    }
-}
-
-void CChildView::WhenTableFree(std::function<void()> work) {
-    if (busySteps == 0 && tableWork.empty()) {
-        work();
-        return;
-    }
-    tableWork.push_back(std::move(work));
-}
-
-void CChildView::OnStepEnded() {
-    // A step that started another has not given the table back yet.
-    while (busySteps == 0 && !tableWork.empty()) {
-        std::function<void()> work = std::move(tableWork.front());
-        tableWork.erase(tableWork.begin());
-        work();
+        return CTableView::WindowProc(msg, wParam, lParam);
     }
 }
 
@@ -362,42 +298,6 @@ void CChildView::OnPlayers() {
 void CChildView::DisableNextGame() {
     nextGameEnabled = 0;
     CommandsChanged();
-}
-
-void CChildView::CommandsChanged() {
-    if (platform::Wnd* frame = GetParent())
-        frame->PostMessage(platform::WM_IDLEUPDATECMDUI);
-}
-
-void CChildView::SetTitle(const std::string& title) {
-    if (platform::Wnd* frame = GetParent())
-        frame->SetWindowText(title);
-}
-
-bool CChildView::OnEraseBkgnd(platform::DC& dc) {
-    table.SetDC(dc);
-    table.messageLine.Draw(dc);
-    return true;
-}
-
-void CChildView::OnSize(int cx, int cy) {
-    const int h = table.messageLine.GetTextRect().Height();
-    table.messageLine.SetPos(cx / 2, cy / 2 - h / 2 - 4, 1);
-    statistics.SetWndPos(cx / 2, cy / 2, true);
-    const bool queued = pendingSize.has_value();
-    pendingSize = platform::Size{cx, cy};
-    if (!queued)
-        WhenTableFree([this] {
-            const platform::Size size = *std::exchange(pendingSize, std::nullopt);
-            LayOutTable(size.cx, size.cy);
-        });
-}
-
-void CChildView::LayOutTable(int cx, int cy) {
-    table.OnSize(cx, cy);
-    for (int seat = 1; seat <= table.numberPlayers; ++seat)
-        table.RightPlayerCards(seat);
-    table.OnSize(cx, cy);
 }
 
 void CChildView::OnKeyDown(unsigned virtualKey) {

@@ -26,12 +26,6 @@ platform::Point ShakeOffset(int seat) {
     }
 }
 
-void Jump(CCard& card, platform::Point offset) {
-    const platform::Point home = card.GetCardPos();
-    card.CardMove(home.x + offset.x, home.y + offset.y, true);
-    card.CardMoveSound(home.x, home.y, CCard::kSoundReturned);
-}
-
 } // namespace
 
 void CChildView::ResetParty() {
@@ -47,13 +41,6 @@ void CChildView::ResetParty() {
     table.bank.SetMoney(0);
     if (rules.currentPlayer == 0)
         rules.currentPlayer = 2;
-}
-
-void CChildView::PayStakeToBank(int seat) {
-    int bank = table.bank.GetMoney();
-    rules.PayStake(seat, bank);
-    table.AnimMoneyToBank(seat);
-    table.bank.SetMoney(bank);
 }
 
 void CChildView::StartGame() {
@@ -74,18 +61,6 @@ void CChildView::DealCards() {
     if (table.difficultGame)
         ComputerPlayer::ComputeWeights(table);
     ArmTurnTimer();
-}
-
-bool CChildView::LayCardOnTable(CCard& card) {
-    const bool last = rules.LayCard(card);
-    card.BringToTop();
-    const platform::Point slot = table.GetTableCardsPos(card.suit, card.rank);
-    card.CardMoveSound(slot.x, slot.y, CCard::kSoundLaid);
-    const platform::Size size = table.GetTableCardSize();
-    card.SetSize(size);
-    card.CardOpen(true, size.cx, size.cy);
-    card.SendToBottom();
-    return last;
 }
 
 void CChildView::UserMove(CCard* card) {
@@ -132,18 +107,7 @@ void CChildView::ComputerMove() {
 
 void CChildView::ShakeHand(int seat) {
     const platform::Point offset = ShakeOffset(seat);
-    std::vector<CCard*> hand;
-    for (int k = table.pack.GetNumberCardsInPack() - 1; k >= 0; --k) {
-        CCard* card = table.pack.GetCard(k);
-        if (card && card->state == CCard::kInHand && card->owner == seat)
-            hand.push_back(card);
-    }
-    // The user's cards jump from left to right.
-    if (seat == 1)
-        std::stable_sort(hand.begin(), hand.end(), [](const CCard* a, const CCard* b) {
-            return a->GetCardPos().x < b->GetCardPos().x;
-        });
-    for (CCard* card : hand)
+    for (CCard* card : ShakeOrder(seat))
         Jump(*card, offset);
 }
 
@@ -157,15 +121,6 @@ void CChildView::RollPlayer() {
     }
     statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
     ArmTurnTimer();
-}
-
-void CChildView::PayOut(int winner) {
-    for (int n = table.bank.GetMoney() / CGameRules::kStake; n > 0; --n) {
-        int bank = table.bank.GetMoney();
-        table.bank.SetMoney(bank - CGameRules::kStake);
-        table.AnimMoneyToPlayer(winner);
-        rules.PayOutStep(winner, bank);
-    }
 }
 
 void CChildView::EndGame() {

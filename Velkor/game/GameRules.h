@@ -30,6 +30,8 @@ public:
     bool NextPlayer();
     bool BuildPlayableCards(int player);
     bool IsPartyOver(int bank) const;
+    // No card lies on the table.
+    bool IsTableEmpty() const;
 
     // The user's pick: accepted, refused with kRefusedText, or ignored without a word (also
     // for no card at all).
@@ -60,7 +62,6 @@ public:
 private:
     int Seats() const;
     bool IsSeat(int seat) const;
-    bool IsTableEmpty() const;
     // The player's hand cards by (suit - 1) * 9 + rank - 1, so that a pass over the table
     // looks each neighbour up instead of scanning the hand again.
     using HandIndex = std::array<const CCard*, CPack::kCards>;

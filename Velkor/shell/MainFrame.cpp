@@ -5,8 +5,12 @@
 #include "tarvel/Timing.h"
 #include "tarvel/dialogs/Registry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -29,6 +33,44 @@ int ReadEdge(platform::HKEY key, const char* name, int defaultValue) {
     std::uint32_t value = 0;
     Util_ReadIntRegKey(key, name, &value, static_cast<std::uint32_t>(defaultValue));
     return static_cast<int>(value);
+}
+
+// A rectangle of the stored placement, in a type that holds any sum of its edges.
+struct Placement {
+    std::int64_t left, top, width, height;
+};
+
+// How far a span [at, at + length) lies from [start, start + size), 0 when they overlap.
+std::int64_t Gap(std::int64_t at, std::int64_t length, int start, int size) {
+    return std::max<std::int64_t>({0, start - (at + length), at - (std::int64_t{start} + size)});
+}
+
+// The span moved, as little as it takes, to lie inside the other (at its start if larger).
+std::int64_t Inside(std::int64_t at, std::int64_t length, int start, int size) {
+    return std::clamp<std::int64_t>(at, start,
+                                    std::max<std::int64_t>(start, start + size - length));
+}
+
+double Distance(const Placement& p, const QRect& screen) {
+    return std::hypot(static_cast<double>(Gap(p.left, p.width, screen.x(), screen.width())),
+                      static_cast<double>(Gap(p.top, p.height, screen.y(), screen.height())));
+}
+
+// A window that would show on no screen (one that has gone, or edges no screen reaches) is
+// moved onto the nearest one.
+QRect OnAScreen(Placement p) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto distance = [&p](const QScreen* s) { return Distance(p, s->availableGeometry()); };
+    const auto nearest = std::ranges::min_element(screens, {}, distance);
+    if (nearest != screens.end() && distance(*nearest) > 0) {
+        const QRect screen = (*nearest)->availableGeometry();
+        p.left = Inside(p.left, p.width, screen.x(), screen.width());
+        p.top = Inside(p.top, p.height, screen.y(), screen.height());
+    }
+    if (nearest == screens.end()) // nowhere to show: where a first start puts it
+        p.left = p.top = kInitialRect.left;
+    return {static_cast<int>(p.left), static_cast<int>(p.top), static_cast<int>(p.width),
+            static_cast<int>(p.height)};
 }
 
 void WriteEdge(platform::HKEY key, const char* name, int value) {
@@ -72,17 +114,19 @@ void CMainFrame::ApplySizeLimits() {
 }
 
 void CMainFrame::RestorePlacement() {
-    const auto key = OpenKey();
-    if (!key)
-        return;
-    const int left = ReadEdge(key.get(), "Left", 100);
-    const int top = ReadEdge(key.get(), "Top", 100);
-    const int right = ReadEdge(key.get(), "Width", 0);
-    const int bottom = ReadEdge(key.get(), "Height", 0);
+    const auto key = OpenKey(); // without one, the defaults
+    const std::int64_t left = ReadEdge(key.get(), "Left", 100);
+    const std::int64_t top = ReadEdge(key.get(), "Top", 100);
+    const std::int64_t right = ReadEdge(key.get(), "Width", 0);
+    const std::int64_t bottom = ReadEdge(key.get(), "Height", 0);
     const QWidget* widget = WidgetOf(this);
-    const int width = std::clamp(right - left, widget->minimumWidth(), kMaxTrack.cx);
-    const int height = std::clamp(bottom - top, widget->minimumHeight(), kMaxTrack.cy);
-    MoveWindow({left, top, left + width, top + height});
+    const std::int64_t width =
+        std::clamp<std::int64_t>(right - left, widget->minimumWidth(), kMaxTrack.cx);
+    const std::int64_t height =
+        std::clamp<std::int64_t>(bottom - top, widget->minimumHeight(), kMaxTrack.cy);
+    const QRect placed = OnAScreen({left, top, width, height});
+    MoveWindow({placed.left(), placed.top(), placed.left() + placed.width(),
+                placed.top() + placed.height()});
 }
 
 void CMainFrame::SavePlacement() {

@@ -20,22 +20,34 @@ class Wnd;
 // What the desktop offers the programs. The display layer implements it; the build without
 // a display has no decoder, no sound and no one to show a box to.
 
-// A PNG bitmap with an optional second picture at twice the size for dense screens.
-Bitmap DecodeBitmap(std::span<const std::uint8_t> png1x, std::span<const std::uint8_t> png2x);
+// A PNG bitmap with an optional second picture at twice the size for dense screens. With an
+// expected size, a bitmap of any other size is null and a second picture that is not twice
+// that size is left out; both are checked from the header before anything is decoded.
+Bitmap DecodeBitmap(std::span<const std::uint8_t> png1x, std::span<const std::uint8_t> png2x,
+                    Size expected = {});
 
-// A null bitmap when the id is missing or its data cannot be decoded.
-inline Bitmap LoadBitmap(const ResourceModule& module, unsigned id) {
+// A null bitmap when the id is missing, its data cannot be decoded or is not of the expected
+// size (when one is given).
+inline Bitmap LoadBitmap(const ResourceModule& module, unsigned id, Size expected = {}) {
     return DecodeBitmap(module.Find(ResourceType::Bitmap, id, 1),
-                        module.Find(ResourceType::Bitmap, id, 2));
+                        module.Find(ResourceType::Bitmap, id, 2), expected);
 }
 
 struct PictureResult {
     HRESULT status = E_FAIL;
     std::shared_ptr<const Picture> picture;
 };
-// A picture file's contents (BMP, JPEG, GIF, recognised by their bytes). Refuses damaged
-// data and pictures too large to hold.
-PictureResult DecodePicture(std::span<const std::uint8_t> bytes);
+// How a user's picture is drawn, so that no more of it is kept than can show: stretched into
+// at most `most` device pixels, or tiled, where only its top-left `most` can show. A `most`
+// of 0 x 0 stands for the whole desktop (all screens together).
+struct PictureUse {
+    Size most;
+    bool tiled = false;
+};
+// A picture file's contents (BMP, JPEG, GIF, recognised by their bytes), decoded once, and
+// larger than its use only while it is decoded. Refuses damaged data and pictures too large
+// to decode.
+PictureResult DecodePicture(std::span<const std::uint8_t> bytes, PictureUse use = {});
 
 // Starts playing a WAVE sound and returns at once; silent where there is no audio device.
 void PlayWave(unsigned id, std::span<const std::uint8_t> wave);

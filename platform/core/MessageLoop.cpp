@@ -147,10 +147,12 @@ bool MessageLoop::HandleOne(Clock::time_point dueBy) {
 // ones, except sends, which may take the place of counted posts. So whatever is left came
 // after the count and has called the wake handler since.
 bool MessageLoop::HandlePending(const std::function<bool()>& done) {
-    const Clock::time_point now = Clock::now();
+    Clock::time_point now;
     std::size_t left = 0;
     {
+        // The time is read under the lock, so that nothing queued after it is counted.
         std::lock_guard lock(mutex_);
+        now = Clock::now();
         left = sent_.size() + posted_.size() +
                std::count_if(timers_.begin(), timers_.end(),
                              [&](const Timer& t) { return t.due <= now; });

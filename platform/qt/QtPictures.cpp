@@ -1,10 +1,13 @@
 // Decoding of the bitmaps the libraries carry and of the picture files the user chooses.
 #include "platform/core/Desktop.h"
+#include "platform/core/PngSize.h"
 #include "platform/qt/QtPicture.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QScreen>
 #include <algorithm>
 #include <climits>
 
@@ -20,6 +23,36 @@ constexpr std::int64_t kMaxPixels = std::int64_t{kAllocationLimitMB} * 1024 * 10
 
 bool TooLarge(std::int64_t width, std::int64_t height) {
     return width * height > kMaxPixels;
+}
+
+// The limit is process-wide; it is set once, before the first picture is decoded.
+void LimitAllocations() {
+    [[maybe_unused]] static const bool limited =
+        (QImageReader::setAllocationLimit(kAllocationLimitMB), true);
+}
+
+// What a user's picture is kept at most when no screen is known: a large screen's size.
+constexpr QSize kNoScreen(3840, 2160);
+
+// The size of all screens together in device pixels: no window on them is larger.
+QSize DesktopSize() {
+    QSize most;
+    for (const QScreen* screen : QGuiApplication::screens())
+        most = most.expandedTo(screen->virtualSize() * screen->devicePixelRatio());
+    return most.isEmpty() ? kNoScreen : most;
+}
+
+// A picture larger than can show is decoded to what can: scaled for a stretched picture
+// (the JPEG decoder then never holds the whole one), its top-left part for a tiled one.
+void FitToUse(QImageReader& reader, QSize size, PictureUse use) {
+    const QSize most = use.most == Size{} ? DesktopSize() : QSize(use.most.cx, use.most.cy);
+    if (size.width() <= most.width() && size.height() <= most.height())
+        return;
+    const QSize kept = size.boundedTo(most);
+    if (use.tiled)
+        reader.setClipRect({QPoint(0, 0), kept});
+    else
+        reader.setScaledSize(kept);
 }
 
 std::uint32_t Le16(Bytes b, std::size_t at) {
@@ -38,10 +71,13 @@ QImage ForDrawing(QImage image) {
     return image;
 }
 
-QImage Decode(Bytes png) {
-    if (png.empty() || png.size() > INT_MAX) {
+// A whole PNG of that size (any size when none is given), or a null image.
+QImage Decode(Bytes png, Size expected = {}) {
+    const Size size = PngSize(png);
+    if (size == Size{} || (expected != Size{} && size != expected) || png.size() > INT_MAX) {
         return {};
     }
+    LimitAllocations();
     return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
 }
 
@@ -181,18 +217,19 @@ HRESULT CheckWhole(const QByteArray& format, Bytes b) {
 
 } // namespace
 
-Bitmap DecodeBitmap(Bytes png1x, Bytes png2x) {
-    QImage image = Decode(png1x);
+Bitmap DecodeBitmap(Bytes png1x, Bytes png2x, Size expected) {
+    QImage image = Decode(png1x, expected);
     if (image.isNull()) {
         return {};
     }
-    QImage image2x = Decode(png2x);
+    const Size twice = expected == Size{} ? Size{} : Size{expected.cx * 2, expected.cy * 2};
+    QImage image2x = Decode(png2x, twice);
     image2x.setDevicePixelRatio(2);
     const Size size{image.width(), image.height()};
     return {size, std::make_shared<qt::QtPicture>(std::move(image), std::move(image2x))};
 }
 
-PictureResult DecodePicture(Bytes bytes) {
+PictureResult DecodePicture(Bytes bytes, PictureUse use) {
     if (bytes.empty() || bytes.size() > INT_MAX) {
         return {E_FAIL, nullptr};
     }
@@ -200,9 +237,7 @@ PictureResult DecodePicture(Bytes bytes) {
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    // The limit is process-wide; it is set once, before the first picture is read.
-    [[maybe_unused]] static const bool limited =
-        (QImageReader::setAllocationLimit(kAllocationLimitMB), true);
+    LimitAllocations();
     QImageReader reader(&buffer);
     if (const HRESULT whole = CheckWhole(reader.format(), bytes); FAILED(whole)) {
         return {whole, nullptr};
@@ -214,6 +249,7 @@ PictureResult DecodePicture(Bytes bytes) {
     if (TooLarge(size.width(), size.height())) {
         return {E_OUTOFMEMORY, nullptr};
     }
+    FitToUse(reader, size, use);
     QImage image;
     if (!reader.read(&image)) {
         return {E_FAIL, nullptr};

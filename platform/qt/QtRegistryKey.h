@@ -2,7 +2,11 @@
 
 #include "platform/core/RegistryKey.h"
 
+#include <QString>
+#include <chrono>
+#include <map>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -15,8 +19,14 @@ namespace platform::qt {
 // written to a temporary file that then replaces it, so the file is never half written.
 class QtRegistryKey : public RegistryKey {
 public:
+    // How long a save waits for the file's lock, held by another program or left behind
+    // where it cannot be removed, before the save fails.
+    static std::chrono::milliseconds lockWait;
+
     // Null for a path that names no key, when the file is something other than a file (a
-    // folder, a pipe), or when it cannot be read and written. A damaged file is emptied.
+    // folder, a pipe), or when it cannot be read and written; the last two are said once on
+    // standard error. A file with lines that do not parse keeps every value that does: the
+    // original is moved aside to "<file>.bad" before the file is written again.
     static std::unique_ptr<QtRegistryKey> Open(std::string_view path);
     ~QtRegistryKey() override;
 
@@ -25,10 +35,18 @@ public:
     bool Delete(const std::string& name) override;
     bool Flush() override;
 
-private:
-    explicit QtRegistryKey(std::unique_ptr<QSettings> store);
+    // Values written or deleted (none) and not yet saved; keys of one file share them.
+    using Changes = std::map<QString, std::optional<QString>>;
 
+private:
+    QtRegistryKey(QString file, std::unique_ptr<QSettings> store, std::shared_ptr<Changes> changes);
+
+    QString file_;
+    // Only read: a store that was written saves itself when it goes, waiting for its lock
+    // without end.
     std::unique_ptr<QSettings> store_;
+    std::shared_ptr<Changes> changes_;
+    bool saveFailed_ = false;
 };
 
 } // namespace platform::qt

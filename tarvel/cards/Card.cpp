@@ -39,10 +39,12 @@ bool CCard::CreateCard(const Rect& rect, platform::Wnd* parent,
 }
 
 void CCard::SetBmp(const platform::ResourceModule& from, unsigned faceId, unsigned shirtId) {
+    // A picture of any other size is not a card's and is not decoded.
+    constexpr platform::Size kPicture{kWidth, kHeight};
     if (faceId != 0)
-        faceBitmap = platform::LoadBitmap(from, faceId);
+        faceBitmap = platform::LoadBitmap(from, faceId, kPicture);
     if (shirtId != 0)
-        shirtBitmap = platform::LoadBitmap(from, shirtId);
+        shirtBitmap = platform::LoadBitmap(from, shirtId, kPicture);
 }
 
 void CCard::CardClose(const bool& close) {

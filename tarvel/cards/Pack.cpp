@@ -19,8 +19,14 @@ PictureLookup FindPictures(const platform::Library& library) {
     return reinterpret_cast<PictureLookup>(library.Symbol("ZorbelBitmap"));
 }
 
+// A card's picture, even stored without compression, is far smaller; a longer length is a
+// library's error and nothing of it is read.
+constexpr unsigned long kMaxPictureBytes = 1024ul * 1024;
+
 // The library's pictures as bitmap resources, valid while it stays loaded; a module without
-// any resource when there is no library.
+// any resource when there is no library. What the library answers is checked as far as it
+// can be: no picture, an empty one or one of an absurd length gives none, and the decoder
+// checks the rest (the PNG's own length and size).
 platform::ResourceModule FaceModule(PictureLookup pictures) {
     if (pictures == nullptr)
         return platform::ResourceModule(nullptr);
@@ -30,10 +36,17 @@ platform::ResourceModule FaceModule(PictureLookup pictures) {
         const unsigned char* png = type == platform::ResourceType::Bitmap
                                        ? pictures(static_cast<int>(id), scale, &size)
                                        : nullptr;
-        if (png == nullptr)
+        if (png == nullptr || size == 0 || size > kMaxPictureBytes)
             return {};
         return {png, size};
     });
+}
+
+// Whether every card got the picture: a library that loads but gives none, or not all, is
+// as damaged as a missing one.
+bool EveryCardHas(const std::vector<std::unique_ptr<CCard>>& cards, platform::Bitmap CCard::*side) {
+    return std::all_of(cards.begin(), cards.end(),
+                       [side](const auto& card) { return !(card.get()->*side).IsNull(); });
 }
 
 void WarnNoFaceLibrary(platform::Wnd* owner) {
@@ -51,10 +64,7 @@ bool CPack::InitPack36(platform::Wnd* parent) {
     if (!cards.empty())
         return true;
     const platform::Library library(faceLibraryName);
-    const PictureLookup pictures = FindPictures(library);
-    if (pictures == nullptr)
-        WarnNoFaceLibrary(parent);
-    const platform::ResourceModule faces = FaceModule(pictures);
+    const platform::ResourceModule faces = FaceModule(FindPictures(library));
     int rank = 1;
     int suit = 1;
     for (int k = 0; k < packSize; ++k) {
@@ -71,6 +81,8 @@ bool CPack::InitPack36(platform::Wnd* parent) {
             ++suit;
         }
     }
+    if (!EveryCardHas(cards, &CCard::faceBitmap) || !EveryCardHas(cards, &CCard::shirtBitmap))
+        WarnNoFaceLibrary(parent);
     return true;
 }
 
@@ -190,14 +202,14 @@ bool CPack::SetShirt(int shirtNumber) {
     if (cards.empty())
         return false;
     const platform::Library library(faceLibraryName);
-    const PictureLookup pictures = FindPictures(library);
-    if (pictures == nullptr)
-        WarnNoFaceLibrary(nullptr);
     shirtId = kFirstShirtId + std::clamp(shirtNumber, 0, kShirts - 1);
-    const platform::ResourceModule faces = FaceModule(pictures);
+    const platform::ResourceModule faces = FaceModule(FindPictures(library));
     for (auto& card : cards) {
         card->SetBmp(faces, 0, static_cast<unsigned>(shirtId));
         card->Invalidate();
     }
-    return pictures != nullptr;
+    const bool backs = EveryCardHas(cards, &CCard::shirtBitmap);
+    if (!backs)
+        WarnNoFaceLibrary(nullptr);
+    return backs;
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using platform::Rect;
@@ -116,7 +118,26 @@ int CMessageBox::UnattendedAnswer(unsigned flags) {
     return (flags & kOneButton) ? kFirst : kSecond;
 }
 
+namespace {
+
+std::mutex answerHookMutex;
+CMessageBox::AnswerHook answerHook;
+
+CMessageBox::AnswerHook CurrentAnswerHook() {
+    const std::lock_guard lock(answerHookMutex);
+    return answerHook;
+}
+
+} // namespace
+
+void CMessageBox::SetAnswerHook(AnswerHook hook) {
+    const std::lock_guard lock(answerHookMutex);
+    answerHook = std::move(hook);
+}
+
 int CMessageBox::DoModal(const Request& request) {
+    if (const AnswerHook hook = CurrentAnswerHook())
+        return closed_ ? kEnded : hook(request, parent);
     return window_->Run(request, parent);
 }
 
@@ -125,5 +146,6 @@ void CMessageBox::EndDialog(int result) {
 }
 
 void CMessageBox::Close() {
+    closed_ = true;
     window_->Close();
 }

@@ -5,6 +5,8 @@
 #include "platform/core/Size.h"
 #include "platform/core/Wnd.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,6 +96,11 @@ public:
     static Layout InitMessageBox(const Request& request, const Frame& frame);
     // The answer when nobody can be asked.
     static int UnattendedAnswer(unsigned flags);
+    // For tests: every box of the process asks hook instead of a window, with the box's
+    // parent, and the hook's answer is the box's (a closed box still answers 0). An empty hook
+    // gives the windows back. Called on the asking thread.
+    using AnswerHook = std::function<int(const Request&, platform::Wnd* parent)>;
+    static void SetAnswerHook(AnswerHook hook);
 
     explicit CMessageBox(platform::Wnd* parent = nullptr);
 
@@ -113,4 +120,5 @@ private:
     static std::unique_ptr<Window> MakeWindow();
 
     const std::unique_ptr<Window> window_;
+    std::atomic<bool> closed_{false};
 };

@@ -101,7 +101,8 @@ void GiveShirtPicture(CPack& pack, const std::shared_ptr<CMyImage>& picture) {
 }
 
 void ShowUserShirt(CDecoration& table, const std::string& path) {
-    table.shirtImage.LoadFileImage(path);
+    // Drawn on a card, at most at twice its size on a dense screen.
+    table.shirtImage.LoadFileImage(path, {{2 * CCard::kWidth, 2 * CCard::kHeight}});
     GiveShirtPicture(table.pack, table.shirtImage.picture
                                      ? std::make_shared<CMyImage>(table.shirtImage)
                                      : nullptr);
@@ -110,7 +111,7 @@ void ShowUserShirt(CDecoration& table, const std::string& path) {
 // The window tiled with the user's bitmap file; no brush, so no fill, when it cannot be read.
 platform::Brush UserBrush(const std::string& path) {
     CMyImage image;
-    if (platform::FAILED(image.LoadFileImage(path)) || !image.picture)
+    if (platform::FAILED(image.LoadFileImage(path, {{}, true})) || !image.picture)
         return {};
     return platform::Brush::Pattern({image.picture->GetSize(), image.picture});
 }

@@ -31,7 +31,7 @@ HRESULT FromFileError(const std::error_code& error) {
 
 } // namespace
 
-HRESULT CMyImage::LoadFileImage(const std::string& path) {
+HRESULT CMyImage::LoadFileImage(const std::string& path, platform::PictureUse use) {
     fileName = path;
     std::vector<std::uint8_t> stream;
     const HRESULT read = FileToStream(path, stream);
@@ -39,7 +39,7 @@ HRESULT CMyImage::LoadFileImage(const std::string& path) {
     if (platform::FAILED(read)) {
         return read;
     }
-    platform::PictureResult decoded = platform::DecodePicture(stream);
+    platform::PictureResult decoded = platform::DecodePicture(stream, use);
     picture = std::move(decoded.picture);
     return decoded.status;
 }

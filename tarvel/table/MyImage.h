@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/DC.h"
+#include "platform/core/Desktop.h"
 #include "platform/core/Picture.h"
 #include "platform/core/Status.h"
 
@@ -20,8 +21,9 @@ public:
     // happens, and the path is kept even when loading fails. A failed open gives the
     // platform's file error: 0x80070002 for a missing file, 0x80070003 for a missing
     // folder, 0x80070005 for no access (also a directory or a device); damaged or
-    // unrecognised data gives the decoder's failure.
-    platform::HRESULT LoadFileImage(const std::string& path);
+    // unrecognised data gives the decoder's failure. No more of the picture is kept than
+    // its use can show (by default: stretched, at most the size of the desktop).
+    platform::HRESULT LoadFileImage(const std::string& path, platform::PictureUse use = {});
     // The whole picture stretched into r; E_UNEXPECTED, drawing nothing, without a picture.
     platform::HRESULT DrawImage(platform::DC& dc, const platform::Rect& r) const;
     platform::HRESULT DeleteImage();

@@ -18,6 +18,11 @@ void PutLe32(QByteArray& b, int at, int v) {
     PutLe16(b, at + 2, (v >> 16) & 0xFFFF);
 }
 
+void PutBe16(QByteArray& b, int at, int v) {
+    b[at] = char((v >> 8) & 0xFF);
+    b[at + 1] = char(v & 0xFF);
+}
+
 constexpr int kGifScreen = 6;
 constexpr int kGifPalette = 4;
 constexpr int kGifDescriptor = 13 + 3 * kGifPalette;
@@ -114,11 +119,40 @@ QByteArray ClaimSize(QByteArray file, const char* format, int width, int height)
         PutLe16(file, kGifScreen + 2, height);
         PutLe16(file, kGifDescriptor + 5, width);
         PutLe16(file, kGifDescriptor + 7, height);
+    } else if (qstrcmp(format, "JPEG") == 0) {
+        // The frame header: marker, length, precision, height, width.
+        const int frame = int(file.indexOf("\xFF\xC0"));
+        if (frame < 0) {
+            throw std::invalid_argument("not a baseline JPEG");
+        }
+        PutBe16(file, frame + 5, height);
+        PutBe16(file, frame + 7, width);
     } else {
         PutLe32(file, 18, width);
         PutLe32(file, 22, height);
     }
     return file;
+}
+
+QByteArray RunLengthBmp(int width, int height) {
+    constexpr int kFileHeader = 14, kInfoHeader = 40, kColours = 2, kRle8 = 1;
+    constexpr int kPixels = kFileHeader + kInfoHeader + 4 * kColours;
+    const QByteArray data("\0\1", 2); // end of bitmap
+    QByteArray bmp(kPixels, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutLe32(bmp, 2, kPixels + int(data.size()));
+    PutLe32(bmp, 10, kPixels);
+    PutLe32(bmp, 14, kInfoHeader);
+    PutLe32(bmp, 18, width);
+    PutLe32(bmp, 22, height);
+    PutLe16(bmp, 26, 1); // planes
+    PutLe16(bmp, 28, 8); // bits a pixel
+    PutLe32(bmp, 30, kRle8);
+    PutLe32(bmp, 34, int(data.size()));
+    PutLe32(bmp, 46, kColours);
+    bmp[kFileHeader + kInfoHeader] = char(0xFF); // blue, then black
+    return bmp + data;
 }
 
 } // namespace testpictures

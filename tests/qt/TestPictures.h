@@ -18,9 +18,13 @@ constexpr QRgb kQuarterColors[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0,
 // our own (Qt reads GIF but cannot write it), which takes images of up to four colours.
 QByteArray Encode(const QImage& image, const char* format);
 
-// The file with the width and height its header claims replaced (BMP or GIF); the pixel
-// data stays as small as it was.
+// The file with the width and height its header claims replaced (BMP, GIF or baseline
+// JPEG); the pixel data stays as small as it was.
 QByteArray ClaimSize(QByteArray file, const char* format, int width, int height);
+
+// A run-length encoded BMP of that size whose data ends at once, leaving every pixel to the
+// first colour: a file of 64 bytes for any number of pixels.
+QByteArray RunLengthBmp(int width, int height);
 
 inline std::span<const std::uint8_t> Span(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),

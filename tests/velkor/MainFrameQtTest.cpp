@@ -15,16 +15,24 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -39,6 +47,15 @@ std::optional<std::uint32_t> Stored(const char* name) {
     if (!key || platform::FAILED(Util_ReadIntRegKey(key.get(), name, &value, 0)))
         return std::nullopt;
     return value;
+}
+
+void Store(const char* name, std::uint32_t value) {
+    const auto key = platform::RegistryKey::Open(CChildView::kRegistryKey);
+    ASSERT_EQ(Util_WriteIntRegKey(key.get(), name, value), platform::S_OK);
+}
+
+QString SettingsFile() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Velkor.0/Comp.conf";
 }
 
 void ForgetSettings() {
@@ -106,6 +123,11 @@ protected:
             QTest::qWait(5);
         }
         return done();
+    }
+    void CloseAndWait() {
+        const int calls = destroyedCalls;
+        Widget(*frame)->close();
+        ASSERT_TRUE(WaitFor([&] { return destroyedCalls == calls + 1; }, 20000));
     }
     void Key(Qt::Key key) { QTest::keyClick(Widget(View()), key); }
     // A quick game: no tempo, cards without animation.
@@ -314,6 +336,132 @@ TEST_F(MainFrameQtTest, MaximisedCloseKeepsTheNormalRectangle) {
     Open();
     EXPECT_FALSE(Widget(*frame)->isMaximized());
     EXPECT_EQ(Widget(*frame)->geometry(), normal);
+}
+
+// Placements that no screen shows, and edges whose differences overflow: the window opens
+// inside the screen, and what is saved at close is where it was.
+TEST_F(MainFrameQtTest, PlacementsOffEveryScreenComeBackOntoIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        std::uint32_t left, top, right, bottom;
+        std::optional<QPoint> at; // where the window stays, when the screen shows it
+    };
+    const auto right = static_cast<std::uint32_t>(screen.right());
+    const Case kCases[] = {
+        {"on the screen", 150, 120, 0, 0, QPoint(150, 120)},
+        {"partly past the right edge", right - 100, 120, 0, 0, QPoint(screen.right() - 100, 120)},
+        {"past the right edge", right + 400, 100, 0, 0, std::nullopt},
+        {"far right", 50000, 100, 0, 0, std::nullopt},
+        {"above and left", static_cast<std::uint32_t>(-5000), static_cast<std::uint32_t>(-5000), 0,
+         0, std::nullopt},
+        {"left beyond the largest number", 2147483648u, 100, 100, 0, std::nullopt},
+        {"both at the largest number", 2147483647u, 2147483647u, 0, 0, std::nullopt},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        frame.reset();
+        Store("Left", c.left);
+        Store("Top", c.top);
+        Store("Width", c.right);
+        Store("Height", c.bottom);
+        Open();
+        const QRect shown = Widget(*frame)->geometry();
+        if (c.at) {
+            EXPECT_EQ(shown.topLeft(), *c.at);
+        } else {
+            // Inside it, but for a width beyond the screen's.
+            EXPECT_TRUE(screen.contains(shown.topLeft())) << shown.x() << "," << shown.y();
+            EXPECT_TRUE(screen.contains(shown) || shown.width() > screen.width());
+        }
+        CloseAndWait();
+        EXPECT_EQ(Stored("Left"), static_cast<std::uint32_t>(shown.left()));
+        EXPECT_EQ(Stored("Top"), static_cast<std::uint32_t>(shown.top()));
+        EXPECT_EQ(Stored("Width"), static_cast<std::uint32_t>(shown.left() + shown.width()));
+        EXPECT_EQ(Stored("Height"), static_cast<std::uint32_t>(shown.top() + shown.height()));
+    }
+}
+
+// Settings that cannot be opened (a folder or a device where the file belongs) give what a
+// first start gives, names and money included; that they are not saved is said once.
+TEST_F(MainFrameQtTest, SettingsThatCannotBeOpenedGiveTheDefaults) {
+    frame.reset();
+    const QString file = SettingsFile();
+    const bool stored = QFile::exists(file);
+    ASSERT_TRUE(!stored || QFile::rename(file, file + ".kept"));
+    const std::function<bool()> kInPlace[] = {
+        [&] { return QDir().mkpath(file); },
+        [&] { return QFile::link("/dev/null", file); },
+    };
+    ::testing::internal::CaptureStderr();
+    for (const auto& putInPlace : kInPlace) {
+        ASSERT_TRUE(putInPlace());
+        answerer.titles.clear();
+        Open();
+        CloseAndWait();
+        ASSERT_FALSE(answerer.titles.empty());
+        EXPECT_EQ(answerer.titles.front().toStdString(), "Смена имен игроков");
+        const char* names[] = {"Товарищч", "Евлампий", "Кирилл", "Кузьма"};
+        for (int seat = 1; seat <= 4; ++seat) {
+            EXPECT_EQ(View().table.Player(seat).GetName(), names[seat - 1]);
+            EXPECT_EQ(View().table.Player(seat).GetMoney(), 100);
+        }
+        EXPECT_EQ(View().table.rateGame, 750);
+        frame.reset();
+        ASSERT_TRUE(QFileInfo(file).isDir() ? QDir(file).removeRecursively() : QFile::remove(file));
+    }
+    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(said.count("not saved"), 1) << said.toStdString();
+    ASSERT_TRUE(!stored || QFile::rename(file + ".kept", file));
+    Open();
+}
+
+// Whether a process has set a handler of its own for the signal.
+bool Catches(qint64 pid, int signal) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (caught >> (signal - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+// A logout (SIGHUP) or a kill (SIGTERM) closes the program as its window's close does: it
+// ends by itself and saves its settings and its placement.
+TEST(VelkorProgramTest, ASignalToEndClosesAndSaves) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const QTemporaryDir config;
+        const QString file = config.filePath("Velkor.0/Comp.conf");
+        ASSERT_TRUE(QDir().mkpath(config.filePath("Velkor.0")));
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            settings.setValue("RequestName", "dword:0"); // no names dialog at the start
+            settings.setValue("RateGame", "dword:300");
+        }
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        program.setProcessEnvironment(environment);
+        program.start(VELKOR_PROGRAM);
+        ASSERT_TRUE(program.waitForStarted(20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Catches(program.processId(), signal); }, 20000));
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QSettings saved(file, QSettings::IniFormat);
+        EXPECT_EQ(saved.value("ShowMode"), "dword:1") << "the placement of a normal close";
+        EXPECT_EQ(saved.value("Left"), "dword:100");
+        EXPECT_EQ(saved.value("RateGame"), "dword:300");
+        EXPECT_EQ(saved.value("NameComp1"), "sz:Евлампий");
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tarvel/dialogs/qt/NameDialogWidget.h"
 
+#include "platform/core/Cp1251.h"
 #include "platform/core/Desktop.h"
 #include "platform/qt/Display.h"
 #include "tarvel/dialogs/DialogDisplay.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -41,6 +44,19 @@ QString ToQ(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The player record keeps a name in code page 1251: a character it cannot hold is refused
+// as it is typed, so that what the user sees is what is kept.
+QValidator* Cp1251Names(QObject* parent) {
+    QString printable;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte != 0x7F && byte != 0x98) // delete, and the byte the code page leaves out
+            printable += ToQ(platform::Cp1251ToUtf8(std::string(1, static_cast<char>(byte))));
+    }
+    const QRegularExpression names(
+        QStringLiteral("[%1]*").arg(QRegularExpression::escape(printable)));
+    return new QRegularExpressionValidator(names, parent);
+}
+
 } // namespace
 
 NameDialogWidget::NameDialogWidget(CNameDlg& dialog, QWidget* parent)
@@ -58,6 +74,8 @@ NameDialogWidget::NameDialogWidget(CNameDlg& dialog, QWidget* parent)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->lineEdit()->setMaxLength(CNameDlg::kMaxChars);
+    QValidator* names = Cp1251Names(this);
+    combo->lineEdit()->setValidator(names);
     // The platform's combo box completes nothing as the user types.
     combo->setCompleter(nullptr);
     FillComboList();
@@ -74,6 +92,7 @@ NameDialogWidget::NameDialogWidget(CNameDlg& dialog, QWidget* parent)
         auto* edit = new QLineEdit(ToQ(row.text), this);
         Placed(edit, row.editId, kRowEdits[k], units);
         edit->setMaxLength(CNameDlg::kMaxChars);
+        edit->setValidator(names);
         edit->setEnabled(dialog.editsEnabled);
         label->setVisible(row.visible);
         edit->setVisible(row.visible);

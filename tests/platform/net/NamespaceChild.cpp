@@ -63,8 +63,9 @@ NamespaceChild::~NamespaceChild() {
 void NamespaceChild::RunChild(const std::string& netns, const Body& body) {
     CloseFd(toParent_[0]);
     CloseFd(toChild_[1]);
-    std::string report =
-        EnterNamespace(netns) ? body(*this) : "cannot enter the namespace " + netns;
+    std::string report = netns.empty() || EnterNamespace(netns)
+                             ? body(*this)
+                             : "cannot enter the namespace " + netns;
     if (report.empty())
         report = "ok";
     ssize_t written = write(toParent_[1], report.c_str(), report.size() + 1);

@@ -15,6 +15,7 @@ class NamespaceChild {
 public:
     using Body = std::function<std::string(NamespaceChild&)>;
 
+    // An empty netns leaves the child in the namespace of the test.
     NamespaceChild(const std::string& netns, const Body& body);
     // Kills and reaps the child if it is still running.
     ~NamespaceChild();

@@ -1,5 +1,5 @@
 // The cards on the display: their pictures from the card-face library, the warning when the
-// library is missing, their painting and a real click.
+// library is missing or broken, their painting and a real click.
 #include "Zorbel/Zorbel.h"
 #include "platform/core/Library.h"
 #include "platform/core/MessageLoop.h"
@@ -8,8 +8,10 @@
 #include "platform/qt/QtPicture.h"
 #include "tarvel/cards/Pack.h"
 #include "tarvel/table/MyImage.h"
+#include "tests/tarvel/cards/FakeFaces.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPainter>
@@ -158,6 +160,84 @@ TEST_F(CardQtTest, BacksGoWhenTheLibraryIsLostLater) {
     for (int k = 0; k < 36; ++k) {
         EXPECT_TRUE(pack.GetCard(k)->shirtBitmap.IsNull()) << "card " << k;
         EXPECT_FALSE(pack.GetCard(k)->faceBitmap.IsNull()) << "card " << k;
+    }
+}
+
+// A picture of that size as a PNG file; of one bit a pixel, so that a huge one is cheap.
+QByteArray Png(int width, int height) {
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(CardQtTest, WhatABrokenLibraryAnswersIsRefusedAndWarnedOf) {
+    // Kept loaded by the test, so that the pack loads this one with what it was told.
+    const platform::Library fake(FAKE_FACES_LIBRARY);
+    const auto answer =
+        reinterpret_cast<decltype(&FakeFacesAnswer)>(fake.Symbol("FakeFacesAnswer"));
+    ASSERT_NE(answer, nullptr);
+    CPack::faceLibraryName = FAKE_FACES_LIBRARY;
+
+    const QByteArray good = Png(71, 96), good2x = Png(142, 192);
+    // More bytes after the picture, so that a length that runs past it stays in memory.
+    const QByteArray padded = good + QByteArray(64, '\0');
+    struct Reply {
+        const QByteArray* bytes;
+        unsigned long size;
+    };
+    auto whole = [](const QByteArray& bytes) {
+        return Reply{&bytes, static_cast<unsigned long>(bytes.size())};
+    };
+    const QByteArray wider = Png(72, 96), huge = Png(4000, 4000), odd2x = Png(142, 193);
+    struct Case {
+        const char* what;
+        Reply reply, reply2x;
+        bool kept, kept2x; // whether the cards have the picture and its dense one
+    };
+    const unsigned long goodSize = whole(good).size;
+    const Case cases[] = {
+        {"a good library", whole(good), whole(good2x), true, true},
+        {"no picture", {nullptr, 0}, {nullptr, 0}, false, false},
+        {"a picture of no length", {&good, 0}, whole(good2x), false, false},
+        {"an absurd length", {&good, 64ul << 20}, whole(good2x), false, false},
+        {"a length past the picture's end", {&padded, goodSize + 64}, whole(good2x), false, false},
+        {"a length short of the picture", {&good, goodSize - 1}, whole(good2x), false, false},
+        {"a picture a pixel too wide", whole(wider), whole(good2x), false, false},
+        {"a huge picture", whole(huge), whole(huge), false, false},
+        {"the dense picture at scale 1", whole(good2x), whole(good2x), false, false},
+        {"a dense picture of the wrong size", whole(good), whole(odd2x), true, false},
+        {"no dense picture", whole(good), {nullptr, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [scale, reply] : {std::pair{1, c.reply}, std::pair{2, c.reply2x}})
+            answer(scale,
+                   reply.bytes ? reinterpret_cast<const unsigned char*>(reply.bytes->constData())
+                               : nullptr,
+                   reply.size);
+        catcher.boxes.clear();
+        CPack pack;
+        ASSERT_TRUE(pack.InitPack36(&view)) << c.what;
+        for (int k = 0; k < 36; ++k) {
+            const CCard* card = pack.GetCard(k);
+            EXPECT_EQ(card->faceBitmap.IsNull(), !c.kept) << c.what << ", card " << k;
+            EXPECT_EQ(card->shirtBitmap.IsNull(), !c.kept) << c.what << ", card " << k;
+            EXPECT_EQ(ImageOf(card->faceBitmap, true).isNull(), !c.kept2x) << c.what;
+        }
+        ASSERT_EQ(catcher.boxes.size(), c.kept ? 0u : 1u) << c.what;
+        if (!c.kept) {
+            EXPECT_EQ(catcher.boxes[0].owner, display.WidgetOf(&view)) << c.what;
+        }
+
+        EXPECT_EQ(pack.SetShirt(3), c.kept) << c.what;
+        EXPECT_EQ(pack.GetShirt(), 40) << c.what;
+        ASSERT_EQ(catcher.boxes.size(), c.kept ? 0u : 2u) << c.what;
+        if (!c.kept) {
+            EXPECT_EQ(catcher.boxes[1].owner, nullptr) << c.what;
+        }
     }
 }
 

@@ -138,6 +138,40 @@ TEST_F(NameDlgQtTest, AnEleventhCharacterIsRefusedInEveryField) {
     EXPECT_EQ(dlg.rightName, "Константин");
 }
 
+// The player record holds code page 1251: what it cannot hold is refused as it is typed, in
+// the combo box and in every edit, so that what is typed is what is kept.
+TEST_F(NameDlgQtTest, CharactersTheRecordCannotHoldAreRefused) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case kCases[] = {{"Zoë", "Zo"},
+                           {"Jürgen", "Jrgen"},
+                           {"Оля\U0001F600!", "Оля!"},
+                           {"Ёлка «№1»", "Ёлка «№1»"},
+                           {"Тарас\tБуль", "ТарасБуль"}};
+    dlg.SetNumberName(4);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        const int result = Run([&](QDialog& dialog) {
+            auto* combo = Control<QComboBox>(dialog, CNameDlg::IDC_COMBO_NAME);
+            combo->lineEdit()->clear();
+            TypeText(combo->lineEdit(), c.typed);
+            for (int id :
+                 {CNameDlg::IDC_EDIT_LEFT, CNameDlg::IDC_EDIT_TOP, CNameDlg::IDC_EDIT_RIGHT}) {
+                auto* edit = Control<QLineEdit>(dialog, id);
+                edit->clear();
+                TypeText(edit, c.typed);
+            }
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        });
+        ASSERT_EQ(result, platform::IDOK);
+        EXPECT_EQ(dlg.userNames[0], c.kept);
+        for (const std::string* name : {&dlg.leftName, &dlg.topName, &dlg.rightName})
+            EXPECT_EQ(*name, c.kept);
+    }
+}
+
 TEST_F(NameDlgQtTest, OkWithAnEmptyNameConfirmsTheDefaultAndPickingKeepsItListed) {
     dlg.SetNumberName(3);
     dlg.userNames[0] = "Петя";

@@ -1,12 +1,15 @@
 // The settings files of the Qt build: where they are, what they hold, and what a damaged or
 // impossible file gives. The test main points XDG_CONFIG_HOME at a folder of its own.
+#include "platform/qt/QtRegistryKey.h"
 #include "tarvel/dialogs/Registry.h"
 #include "tests/tarvel/dialogs/RegistryContract.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <chrono>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -65,6 +68,7 @@ struct DamagedCase {
     const char* what;
     QByteArray bytes;
     std::optional<std::uint32_t> amount; // what "AmountMoney" reads as, if anything
+    bool setAside;                       // the file does not parse: it is moved aside
     QStringList keysAfterWrite;          // in the file once "Sound" was written
 };
 
@@ -76,32 +80,47 @@ QByteArray Garbage() {
     return bytes;
 }
 
-// A damaged file gives the defaults, and the next save leaves a clean file that holds only
-// what the program wrote.
-TEST(QtRegistryTest, DamagedFilesGiveDefaultsAndAreReplacedCleanly) {
-    const QStringList justSound = {"Sound"};
+QByteArray ReadAll(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// A file that does not parse keeps every value that can be read; the file as it was is kept
+// beside it and that is said once. Values of no known form give their defaults.
+TEST(QtRegistryTest, DamagedFilesKeepWhatCanBeReadAndAreSetAside) {
+    const QStringList soundAndAmount = {"AmountMoney", "Sound", "UserName"};
+    const QByteArray values = "AmountMoney=dword:200\nUserName=sz:Оля\n";
     const DamagedCase kCases[] = {
-        {"garbage bytes", Garbage(), std::nullopt, justSound},
-        {"zero bytes", QByteArray(64, '\0'), std::nullopt, justSound},
-        {"empty", "", std::nullopt, justSound},
-        {"half an INI", "[General]\nAmountMoney=dword:200\nRateGa", std::nullopt, justSound},
-        {"a section cut in two", "[General]\nAmountMoney=dword:200\n[Gen", std::nullopt, justSound},
+        {"garbage bytes", Garbage(), std::nullopt, true, {}},
+        {"empty", "", std::nullopt, false, {"Sound"}},
+        {"a comment", "# by hand\n[General]\n" + values, 200u, true, soundAndAmount},
+        {"a line without =", "[General]\nAmountMoney=dword:200\nstray\nUserName=sz:Оля\n", 200u,
+         true, soundAndAmount},
+        {"half an INI", "[General]\n" + values + "RateGa", 200u, true, soundAndAmount},
+        {"a section cut in two", "[General]\n" + values + "[Gen", 200u, true, soundAndAmount},
+        {"a byte-order mark", "\xEF\xBB\xBF[General]\n" + values, 200u, true, soundAndAmount},
+        {"old Mac line ends", "[General]\rAmountMoney=dword:200\rstray\rUserName=sz:Оля\r", 200u,
+         true, soundAndAmount},
         {"values of no known form",
          "[General]\nAmountMoney=dword:2x\nRateGame=750\nBlob=hex:abc\nList=sz:a, b\n"
          "Big=dword:4294967296\nSigned=dword:-1\nBytes=@ByteArray(abcd)\n",
          std::nullopt,
+         false,
          {"AmountMoney", "Big", "Blob", "Bytes", "List", "RateGame", "Signed", "Sound"}},
         {"Windows line ends",
          "[General]\r\nAmountMoney=dword:200\r\n",
          200u,
+         false,
          {"AmountMoney", "Sound"}},
     };
     int index = 0;
     for (const DamagedCase& c : kCases) {
         SCOPED_TRACE(c.what);
         const std::string path = TestKeyPath(std::to_string(index++));
-        PutFile(FileOf(path), c.bytes);
-        {
+        const QString file = FileOf(path);
+        PutFile(file, c.bytes);
+        ::testing::internal::CaptureStderr();
+        for (int open = 0; open < 2; ++open) {
             auto key = RegistryKey::Open(path);
             ASSERT_TRUE(key);
             std::uint32_t amount = 0;
@@ -119,12 +138,58 @@ TEST(QtRegistryTest, DamagedFilesGiveDefaultsAndAreReplacedCleanly) {
             EXPECT_EQ(Util_ReadStringRegKeyCch(key.get(), "List", text, 32, ""), E_FAIL);
             ASSERT_EQ(Util_WriteBoolRegKey(key.get(), "Sound", 1), S_OK);
         }
-        QSettings file(FileOf(path), QSettings::IniFormat);
-        EXPECT_EQ(file.status(), QSettings::NoError);
-        EXPECT_EQ(file.allKeys(), c.keysAfterWrite);
-        EXPECT_EQ(file.status(), QSettings::NoError);
-        EXPECT_EQ(file.value("Sound"), "dword:1");
+        const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(said.count(file + ".bad"), c.setAside ? 1 : 0) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(file + ".bad"), c.setAside);
+        if (c.setAside) {
+            EXPECT_EQ(ReadAll(file + ".bad"), c.bytes);
+        }
+        QSettings settings(file, QSettings::IniFormat);
+        QStringList keys = settings.allKeys();
+        EXPECT_EQ(settings.status(), QSettings::NoError);
+        EXPECT_EQ(settings.value("Sound"), "dword:1");
+        if (c.keysAfterWrite.isEmpty()) { // garbage: whatever parsed, and the value written
+            EXPECT_TRUE(keys.contains("Sound"));
+        } else {
+            EXPECT_EQ(keys, c.keysAfterWrite);
+        }
+        if (keys.contains("UserName")) {
+            EXPECT_EQ(settings.value("UserName"), "sz:Оля");
+        }
     }
+}
+
+// A lock that cannot be taken (a folder in its place, or one left behind that cannot be
+// removed) fails the save after the wait, and the program goes on.
+TEST(QtRegistryTest, ALockThatCannotBeTakenFailsTheSave) {
+    const auto wait = platform::qt::QtRegistryKey::lockWait;
+    platform::qt::QtRegistryKey::lockWait = std::chrono::milliseconds(50);
+    const std::string path = TestKeyPath();
+    const QString file = FileOf(path);
+    PutFile(file, "[General]\nAmountMoney=dword:200\n");
+    ASSERT_TRUE(QDir().mkpath(file + ".lock"));
+    {
+        auto key = RegistryKey::Open(path);
+        ASSERT_TRUE(key);
+        std::uint32_t amount = 0;
+        EXPECT_EQ(Util_ReadIntRegKey(key.get(), "AmountMoney", &amount, 100), S_OK);
+        EXPECT_EQ(amount, 200u);
+        ASSERT_EQ(Util_WriteIntRegKey(key.get(), "AmountMoney", 300), S_OK);
+        EXPECT_FALSE(key->Flush());
+    } // closing does not wait again
+    // A damaged file is then not set aside: it stays as it was, and the key does not open.
+    PutFile(file, "stray\n[General]\nAmountMoney=dword:200\n");
+    EXPECT_FALSE(RegistryKey::Open(path));
+    EXPECT_FALSE(QFileInfo::exists(file + ".bad"));
+    ASSERT_TRUE(QDir(file + ".lock").removeRecursively());
+    {
+        auto key = RegistryKey::Open(path);
+        ASSERT_TRUE(key);
+        ASSERT_EQ(Util_WriteIntRegKey(key.get(), "AmountMoney", 300), S_OK);
+        EXPECT_TRUE(key->Flush());
+    }
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("AmountMoney"), "dword:300");
+    platform::qt::QtRegistryKey::lockWait = wait;
 }
 
 // Something other than a file where the settings belong, or no folder for them: the key

@@ -1,7 +1,7 @@
 // The table's settings in the settings file of the display build: the first start with the
 // default pictures of the current folder, the user's pictures kept across a write and a read,
-// damaged files, pictures that cannot be read, the sheet's widgets after reading, and a new
-// name from the names dialog as it is stored.
+// damaged files, pictures that cannot be read or claim huge sizes, the sheet's widgets after
+// reading, and a new name from the names dialog as it is stored.
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/QtDC.h"
@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -229,7 +230,6 @@ TEST_F(DecorationSettingsQtTest, ADamagedSettingsFileGivesTheDefaults) {
         "NumberTable=dword:99999999999\nplayer1=@Invalid()\nTableImage=\n",
         // A number, but no starting capital.
         "[General]\nAmountMoney=dword:3",
-        "[General\nAmountMoney=dword:300\nSound=dword:0\n",
     };
     for (const QByteArray& contents : files) {
         SCOPED_TRACE(contents.toStdString());
@@ -242,6 +242,15 @@ TEST_F(DecorationSettingsQtTest, ADamagedSettingsFileGivesTheDefaults) {
         EXPECT_EQ(t.Player(1).GetName(), "Товарищч");
         EXPECT_EQ(t.nameDlg.userNames[1], "");
         EXPECT_EQ(t.sheet->pageView.tableImagePath, "1.jpg");
+    }
+    // A broken section header costs only itself: what follows it is read.
+    WriteSettingsFile("[General\nAmountMoney=dword:300\nSound=dword:0\n");
+    {
+        SettingsTable view;
+        auto key = Key();
+        view.table.ReadSettingFromReg(key.get());
+        EXPECT_EQ(view.table.amountMoney, 300);
+        EXPECT_FALSE(view.table.sound);
     }
 
     // A folder where the file belongs: no key, and a table that still reads and writes.
@@ -330,6 +339,82 @@ TEST_F(DecorationSettingsQtTest, PicturesChosenInTheSheetShowAtOnce) {
     t.OnPublicSetting(View::IDC_LIST_TABLES, View::kFileChosen);
     EXPECT_EQ(t.numberTable, 7);
     EXPECT_NE(t.tableImage.picture, nullptr);
+}
+
+// All screens together in device pixels: no window is larger.
+QSize Desktop() {
+    QSize most;
+    for (const QScreen* screen : QGuiApplication::screens())
+        most = most.expandedTo(screen->virtualSize() * screen->devicePixelRatio());
+    return most;
+}
+
+TEST_F(DecorationSettingsQtTest, PicturesAreKeptNoLargerThanTheyShow) {
+    SettingsTable view;
+    CDecoration& t = view.table;
+    auto key = Key();
+    t.ReadSettingFromReg(key.get());
+    View& look = t.sheet->pageView;
+    const QSize desktop = Desktop();
+    ASSERT_FALSE(desktop.isEmpty());
+    auto kept = [&](std::string View::*path, int list, const QByteArray& bytes) {
+        const QString file = pictures.filePath("картинка");
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        look.*path = file.toStdString();
+        t.OnPublicSetting(list, View::kFileChosen);
+        const platform::Picture* picture =
+            list == View::IDC_LIST_SHIRTS   ? t.shirtImage.picture.get()
+            : list == View::IDC_LIST_TABLES ? t.tableImage.picture.get()
+                                            : t.backgroundBrush.pattern.picture.get();
+        return ImageOf(picture);
+    };
+
+    // Files of a few kilobytes whose headers claim millions of pixels.
+    const QByteArray jpeg = testpictures::ClaimSize(
+        testpictures::Encode(testpictures::Quarters(64, 48), "JPEG"), "JPEG", 5000, 5000);
+    const QByteArray bmp = testpictures::RunLengthBmp(4000, 3000);
+    const QSize onCard(142, 192);
+    struct Case {
+        const char* what;
+        std::string View::*path;
+        int list;
+        const QByteArray& bytes;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"jpeg back", &View::shirtImagePath, View::IDC_LIST_SHIRTS, jpeg, onCard},
+        {"bmp back", &View::shirtImagePath, View::IDC_LIST_SHIRTS, bmp, onCard},
+        {"jpeg table", &View::tableImagePath, View::IDC_LIST_TABLES, jpeg,
+         QSize(5000, 5000).boundedTo(desktop)},
+        {"bmp table", &View::tableImagePath, View::IDC_LIST_TABLES, bmp,
+         QSize(4000, 3000).boundedTo(desktop)},
+        {"jpeg background", &View::brushPath, View::IDC_LIST_BG, jpeg,
+         QSize(5000, 5000).boundedTo(desktop)},
+        {"bmp background", &View::brushPath, View::IDC_LIST_BG, bmp,
+         QSize(4000, 3000).boundedTo(desktop)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kept(c.path, c.list, c.bytes).size(), c.size) << c.what;
+
+    // A real picture larger than the desktop: the table shows all of it, the background the
+    // part at its top left, each as it did when the whole picture was kept.
+    const QByteArray large = testpictures::Encode(
+        testpictures::Quarters(desktop.width() * 2, desktop.height() * 2), "PNG");
+    const QImage table = kept(&View::tableImagePath, View::IDC_LIST_TABLES, large);
+    ASSERT_EQ(table.size(), desktop);
+    for (int q = 0; q < 4; ++q) {
+        const QPoint middle(desktop.width() * (1 + 2 * (q % 2)) / 4,
+                            desktop.height() * (1 + 2 * (q / 2)) / 4);
+        EXPECT_TRUE(Near(table.pixel(middle), testpictures::kQuarterColors[q])) << "quarter " << q;
+    }
+    const QImage background = kept(&View::brushPath, View::IDC_LIST_BG, large);
+    ASSERT_EQ(background.size(), desktop);
+    EXPECT_EQ(background.pixel(desktop.width() - 1, desktop.height() - 1) | 0xFF000000u,
+              testpictures::kQuarterColors[0]);
+    EXPECT_EQ(Paint(t).pixel(790, 590), testpictures::kQuarterColors[0]);
 }
 
 TEST_F(DecorationSettingsQtTest, ANewNameFromTheDialogIsStoredBeforeTheOlderOnes) {

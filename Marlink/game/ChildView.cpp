@@ -1,0 +1,320 @@
+// The view's window side: creation, the session's players, timers, commands, keys and the
+// settings. Everything here runs on the view's thread.
+#include "Marlink/game/ChildView.h"
+
+#include "platform/core/Cp1251.h"
+#include "platform/core/Desktop.h"
+#include "tarvel/dialogs/Registry.h"
+
+#include <memory>
+#include <utility>
+
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::UINT;
+using platform::WPARAM;
+
+namespace {
+
+constexpr const char* kConnectText = "Подключитесь к сети!";
+constexpr const char* kWaitPlayersText = "Ждем подключения игроков!";
+constexpr const char* kStartPartyText = "Вам начинать партию!";
+constexpr const char* kWaitInitText = "Подождите инициализацию игры и повторите свои действия.";
+constexpr const char* kPartyRunsQuestion =
+    "Текущая партия не закончена!\nВы действительно желаете начать новую партию?";
+constexpr const char* kNewPlayersQuestion =
+    "В игре есть новые игроки.Вы желаете подключить их к игре?";
+// The pack waits above the table, out of sight.
+constexpr int kPackX = 5;
+constexpr int kPackY = -100;
+
+std::unique_ptr<platform::RegistryKey> OpenKey() {
+    return platform::RegistryKey::Open(CChildView::kRegistryKey);
+}
+
+} // namespace
+
+CChildView::CChildView() = default;
+
+CChildView::~CChildView() {
+    Shutdown();
+}
+
+bool CChildView::Create(platform::Wnd* frame, const platform::Rect& rect) {
+    if (!CreateWnd(frame, rect))
+        return false;
+    directPlay.SetOwner(this, &table, &searchWindow);
+    table.numberPlayers = 1;
+    table.InitDecoration(this, true);
+    table.pack.CardsToPack();
+    table.pack.SetPackPos(kPackX, kPackY);
+    LoadSettings();
+    if (table.requestName)
+        table.SetPlayersName();
+    table.Player(1).SetMoney(table.amountMoney);
+    directPlay.SetPlayerData(table.Player(1).data);
+    statistics.InitWnd(this);
+    searchWindow.Create(this);
+    ShowLabel(kConnectText);
+    const platform::Size size = GetSize();
+    OnSize(size.cx, size.cy);
+    return true;
+}
+
+void CChildView::OnDestroy() {
+    if (destroyed)
+        return;
+    destroyed = true;
+    SaveSettings();
+}
+
+// Without a key every value reads as its default, as on a first start.
+void CChildView::LoadSettings() {
+    table.ReadSettingFromReg(OpenKey().get());
+}
+
+void CChildView::SaveSettings() {
+    if (const auto key = OpenKey())
+        table.WriteSettingToReg(key.get());
+}
+
+bool CChildView::IsIdle() const {
+    return CTableView::IsIdle() && CSearchPlayers::progressThreads == 0;
+}
+
+void CChildView::StopProcesses() {
+    CTableView::StopProcesses();
+    CSearchPlayers::stopProgress = true;
+    directPlay.cancelSearch = true;
+}
+
+void CChildView::Release() {
+    CTableView::Release();
+    CSearchPlayers::stopProgress = false;
+    directPlay.cancelSearch = false;
+    nextGameEnabled = 0;
+}
+
+FlushState CChildView::StateAtFlush() const {
+    FlushState state;
+    state.currentPlayer = rules.currentPlayer;
+    state.gameNumber = rules.gameNumber;
+    state.clickedCard = clickedCard;
+    return state;
+}
+
+LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case CDirectPlay::WM_NET_PLAYER_CREATED:
+        OnPlayerCreated(*CDirectPlay::TakePlayer(wParam));
+        return 0;
+    case CDirectPlay::WM_NET_PLAYER_DESTROYED:
+        OnPlayerDestroyed(static_cast<CDirectPlay::PlayerId>(wParam));
+        return 0;
+    case CDirectPlay::WM_NET_PLAYER_CHANGED:
+        OnPlayerChanged(static_cast<CDirectPlay::PlayerId>(wParam));
+        return 0;
+    case CDirectPlay::WM_NET_HANDSHAKE:
+        sendQueue.OnHandshake(CDirectPlay::TakeMessage(lParam)->bytes);
+        return 0;
+    case CDirectPlay::WM_NET_MESSAGE:
+        OnGameMessage(*CDirectPlay::TakeMessage(lParam));
+        return 0;
+    case platform::WM_CARD_CLICKED:
+        clickedCard = reinterpret_cast<CCard*>(wParam);
+        OnCardClicked(clickedCard);
+        return 0;
+    case platform::WM_PUBLIC_SETTING:
+        table.OnPublicSetting(static_cast<unsigned>(wParam), static_cast<std::int32_t>(lParam));
+        return 0;
+    case platform::WM_TIMER:
+        OnTimerMessage(static_cast<std::uintptr_t>(wParam));
+        table.messageLine.OnTimer(static_cast<std::uintptr_t>(wParam));
+        return CTableView::WindowProc(msg, wParam, lParam);
+    default:
+        return CTableView::WindowProc(msg, wParam, lParam);
+    }
+}
+
+void CChildView::OnTimerMessage(std::uintptr_t id) {
+    if (id == CSendQueue::kAskTimer) {
+        sendQueue.OnAskTimer();
+    } else if (id == kNextGameTimer && IsIdle()) {
+        KillTimer(kNextGameTimer);
+        OnNextGame();
+    }
+}
+
+// The host seats whoever joins: at once while no party runs, as a waiting player otherwise.
+void CChildView::OnPlayerCreated(const CDataPlayer& record) {
+    if (directPlay.role != CDirectPlay::kHost)
+        return;
+    const int players = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    CPlayer& seat = table.Player(players);
+    if (partyEnded) {
+        table.numberPlayers = players;
+        seat.CopyDataPlayer(record);
+        seat.data.flag = 1;
+        if (players == 1) {
+            ShowLabel(kWaitPlayersText);
+        } else {
+            sendQueue.QueueMessage(gamemsg::msgInitPlayers);
+            ShowLabel(kStartPartyText);
+        }
+    } else {
+        seat.CopyDataPlayer(record);
+        seat.data.flag = 0;
+        sendQueue.QueueMessage(gamemsg::msgInitNewPlayers);
+    }
+    ShowSeats();
+}
+
+void CChildView::OnPlayerDestroyed(CDirectPlay::PlayerId /*id*/) {
+    --CDirectPlay::sessionPlayers;
+}
+
+void CChildView::OnPlayerChanged(CDirectPlay::PlayerId id) {
+    CDataPlayer record;
+    if (platform::FAILED(directPlay.GetPlayerData(id, record)))
+        return;
+    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
+        if (table.Player(seat).data.playerId == id) {
+            table.Player(seat).SetName(platform::Cp1251ToUtf8(record.name));
+            return;
+        }
+}
+
+void CChildView::ShowLabel(const std::string& text) {
+    table.messageLine.SetText(text);
+    table.messageLine.ShowText(true);
+}
+
+// Seats 1 to numberPlayers are shown, the others hidden, and the table laid out for them.
+void CChildView::ShowSeats() {
+    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
+        table.Player(seat).Show(seat <= table.numberPlayers);
+    const platform::Size size = GetSize();
+    OnSize(size.cx, size.cy);
+}
+
+void CChildView::OnSize(int cx, int cy) {
+    CTableView::OnSize(cx, cy);
+    searchWindow.CenterAt(cx / 2, cy / 2);
+}
+
+bool CChildView::OnCommand(unsigned id) {
+    switch (id) {
+    case ID_PLAYERS:
+        OnPlayers();
+        return true;
+    case ID_NEW_PARTY:
+        if (IsCommandEnabled(id))
+            OnNewParty();
+        return true;
+    case ID_NEXT_GAME:
+        if (IsCommandEnabled(id))
+            OnNextGame();
+        return true;
+    case ID_SETTINGS:
+        OnSettings();
+        return true;
+    case ID_STATISTICS:
+        OnStatistics();
+        return true;
+    case ID_HELP:
+        table.HelpApp();
+        return true;
+    case ID_CONNECT:
+        directPlay.DoGame();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CChildView::IsCommandEnabled(unsigned id) const {
+    switch (id) {
+    case ID_NEW_PARTY:
+        return directPlay.role == CDirectPlay::kHost && CDirectPlay::sessionPlayers > 1;
+    case ID_NEXT_GAME:
+        return nextGameEnabled == 1;
+    default:
+        return true;
+    }
+}
+
+void CChildView::OnKeyDown(unsigned virtualKey) {
+    switch (virtualKey) {
+    case platform::VK_F1:
+        table.HelpApp();
+        break;
+    case platform::VK_F2:
+        // F2 starts a party whatever the toolbar offers.
+        OnNewParty();
+        break;
+    case platform::VK_F3:
+        OnStatistics();
+        break;
+    default:
+        break;
+    }
+}
+
+void CChildView::OnNewParty() {
+    const auto ask = [this](const char* question) {
+        return table.MessageWnd(question, static_cast<int>(CMessageBox::kYesNo));
+    };
+    if (!IsIdle()) {
+        table.MessageWnd(kWaitInitText, static_cast<int>(CMessageBox::kOneButton));
+        return;
+    }
+    if (!partyEnded && ask(kPartyRunsQuestion) == CMessageBox::kSecond)
+        return;
+    if (table.numberPlayers < CDirectPlay::sessionPlayers) {
+        if (table.numberPlayers <= 1 || ask(kNewPlayersQuestion) == CMessageBox::kFirst) {
+            initiator = true;
+            awaitingPlayers = true;
+            sendQueue.QueueMessage(gamemsg::msgReInitPlayers);
+        }
+        return;
+    }
+    if (table.numberPlayers > 1) {
+        initiator = true;
+        sendQueue.QueueMessage(gamemsg::msgNewParty);
+    }
+}
+
+void CChildView::OnNextGame() {
+    nextGameEnabled = 0;
+    CommandsChanged();
+    if (!IsIdle()) {
+        sendQueue.SendStop();
+        SetTimer(kNextGameTimer, 0);
+        return;
+    }
+    initiator = true;
+    sendQueue.QueueMessage(gamemsg::msgNextGame);
+}
+
+void CChildView::OnStatistics() {
+    if (IsIdle())
+        UpdateStatistics();
+    statistics.Show(true);
+}
+
+// The names dialog; the others learn the new name from the session.
+void CChildView::OnPlayers() {
+    const std::string name = table.AskPlayersName();
+    WhenTableFree([this, name] {
+        table.Player(1).SetName(name);
+        directPlay.SetPlayerData(table.Player(1).data);
+    });
+}
+
+void CChildView::OnSettings() {
+    if (!table.sheet)
+        return;
+    table.sheet->pagePublicSetting.DisabledSetting(directPlay.role == CDirectPlay::kClient);
+    table.sheet->pagePublicSetting.SetCheckRadioMoney(table.amountMoney);
+    table.sheet->ShowWindow(true);
+}

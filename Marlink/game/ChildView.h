@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Marlink/game/SendQueue.h"
+#include "Marlink/net/DirectPlay.h"
+#include "Marlink/net/GameMessage.h"
+#include "Marlink/ui/SearchPlayers.h"
+#include "Velkor/game/TableView.h"
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The game view of Marlink and its controller: two to four people, each at his own machine,
+// play one party. Nothing changes the game but a game message: every peer, the sender too,
+// applies each one when it arrives, in the order the session delivers them, so all tables
+// stay alike. Every peer sits itself at seat 1 and the others in the host's cyclic order.
+//
+// A peer sends its queued messages only once every other peer has said it is idle (the send
+// queue's ready handshake), so the steps that a message starts never overlap the next one.
+// Messages are checked against the game before they are applied: a message that no honest
+// peer would send (a wrong sender, a card not in the mover's hand, not his turn) is dropped.
+class CChildView : public CTableView, private CSendQueue::Owner {
+public:
+    // Commands.
+    static constexpr unsigned ID_PLAYERS = 32775;
+    static constexpr unsigned ID_NEW_PARTY = 32778;
+    static constexpr unsigned ID_NEXT_GAME = 32779;
+    static constexpr unsigned ID_SETTINGS = 32781;
+    static constexpr unsigned ID_CONNECT = 32785;
+    static constexpr unsigned ID_HELP = 32787;
+    static constexpr unsigned ID_STATISTICS = 31000;
+
+    // The next-game command tries again on this timer until every animation has stopped.
+    static constexpr std::uintptr_t kNextGameTimer = 105;
+
+    static constexpr const char* kRegistryKey = "Software\\Velkor.0\\Net";
+    // The winner's party-end pause, longer than Velkor's.
+    static constexpr std::chrono::milliseconds kPartyOverPause{1000};
+
+    CChildView();
+    ~CChildView() override;
+
+    // Makes the view a child of the frame and sets up the table, the statistics window, the
+    // search window and the settings; false when the window cannot be made.
+    bool Create(platform::Wnd* frame, const platform::Rect& rect);
+    // The view is going away: its settings are saved.
+    void OnDestroy();
+
+    // Runs a command; false for an id that is not the view's.
+    bool OnCommand(unsigned id);
+    bool IsCommandEnabled(unsigned id) const;
+
+    // Also no search progress runs.
+    bool IsIdle() const override;
+    // Also stops the search and its progress.
+    void StopProcesses() override;
+    void Release() override;
+
+    platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override;
+    void OnSize(int cx, int cy) override;
+    void OnKeyDown(unsigned virtualKey) override;
+
+    // This peer plays the running party (seat 1's flag); else it only watches.
+    bool TakesPart() const { return table.Player(1).data.flag == 1; }
+
+    CDirectPlay directPlay;
+    CSearchPlayers searchWindow;
+    CCard* clickedCard = nullptr;
+    gamemsg::MsgGoCard lastGoCard;
+    std::atomic<bool> dealDone{true};
+    // This peer started the party or the game: it deals and opens play.
+    std::atomic<bool> initiator{false};
+    std::atomic<int> nextGameEnabled{0};
+    std::atomic<bool> partyEnded{true};
+    std::atomic<bool> clickEnabled{true};
+    // False from a ready question or answer of this peer until the next game message.
+    std::atomic<bool> commandsEnabled{true};
+    // Declared after the session it sends through, so that it goes first.
+    CSendQueue sendQueue{*this, directPlay, table, *this};
+
+protected:
+    // A game message that passed its checks, just before it is applied; virtual so that a
+    // test can follow the game message by message.
+    virtual void OnGameMessageApplied(const gamemsg::GameMessage& /*message*/) {}
+
+private:
+    // The send queue's view of this peer.
+    FlushState StateAtFlush() const override;
+    void OnHandshakeSent() override { commandsEnabled = false; }
+
+    // The session's players.
+    void OnPlayerCreated(const CDataPlayer& record);
+    void OnPlayerDestroyed(CDirectPlay::PlayerId id);
+    void OnPlayerChanged(CDirectPlay::PlayerId id);
+
+    // Game messages: the checks, then the reactions.
+    void OnGameMessage(const CDirectPlay::Received& received);
+    bool IsTrusted(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender) const;
+    bool IsHostPlayer(CDirectPlay::PlayerId id) const;
+    bool IsPartyPlayer(CDirectPlay::PlayerId id) const;
+    CDirectPlay::PlayerId IdAt(int seat) const;
+    void Apply(const gamemsg::GameMessage& message);
+    void OnInitPlayers(const gamemsg::MsgInitPlayers& m);
+    void OnInitNewPlayers(const gamemsg::MsgInitNewPlayers& m);
+    void OnDataNewPlayers(const gamemsg::MsgDataNewPlayers& m);
+    void OnReInitPlayers();
+    void OnNewPartyMessage(const gamemsg::MsgNewParty& m);
+    void OnNextGameMessage();
+    void OnDistrCards(const gamemsg::MsgDistrCards& m);
+    void TurnDecision(const gamemsg::MsgGoPlayer& m);
+
+    void OnCardClicked(CCard* card);
+    void OnTimerMessage(std::uintptr_t id);
+    void OnNewParty();
+    void OnNextGame();
+    void OnStatistics();
+    void OnPlayers();
+    void OnSettings();
+    void ShowLabel(const std::string& text);
+    void ShowSeats();
+
+    void LoadSettings();
+    void SaveSettings();
+
+    // The steps and what they share.
+    void ResetParty();
+    void StartGame();
+    void Deal(const gamemsg::MsgDistrCards& m);
+    void GoCardForNet();
+    void RollForNet();
+    void EndGame();
+    void ShakeHand(int seat);
+    void UpdateStatistics();
+
+    // The new-party command waits for the players it asked the host to seat again; only then
+    // does the list that comes back start the party, so that a list sent for a join does not
+    // start it a second time.
+    std::atomic<bool> awaitingPlayers{false};
+    // The player who may name the next mover: the dealer, or who has just moved or rolled.
+    std::atomic<CDirectPlay::PlayerId> lastMover{0};
+    bool destroyed = false;
+};

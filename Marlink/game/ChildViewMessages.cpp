@@ -1,0 +1,176 @@
+// The game messages: each is checked against the game, then applied on the view's thread in
+// the order the session delivered them.
+#include "Marlink/game/ChildView.h"
+#include "Marlink/game/SeatMapping.h"
+
+#include <type_traits>
+#include <variant>
+
+using namespace gamemsg;
+
+namespace {
+
+constexpr const char* kWaitPartyText = "Ждите начала партии!";
+constexpr const char* kWaitEndText = "Ждите окончания партии!";
+constexpr const char* kCardsInitText = "Инициализация карт...";
+
+} // namespace
+
+CDirectPlay::PlayerId CChildView::IdAt(int seat) const {
+    return seat >= 1 && seat <= table.numberPlayers && seat <= CDecoration::kMaxPlayers
+               ? table.Player(seat).data.playerId
+               : 0;
+}
+
+bool CChildView::IsHostPlayer(CDirectPlay::PlayerId id) const {
+    const std::optional<CDirectPlay::PlayerInfo> info = directPlay.GetPlayerInfo(id);
+    return info && (info->flags & platform::net::DPNPLAYER_HOST);
+}
+
+bool CChildView::IsPartyPlayer(CDirectPlay::PlayerId id) const {
+    const std::optional<int> seat = seats::FindSeat(table, id);
+    return seat && table.Player(*seat).data.flag == 1;
+}
+
+void CChildView::OnGameMessage(const CDirectPlay::Received& received) {
+    const std::optional<GameMessage> message = Parse(received.bytes);
+    if (!message || !IsTrusted(*message, received.sender))
+        return;
+    OnGameMessageApplied(*message);
+    Apply(*message);
+    commandsEnabled = true;
+}
+
+// Who may send what, and what it may say, from this peer's own copy of the game.
+bool CChildView::IsTrusted(const GameMessage& message, CDirectPlay::PlayerId sender) const {
+    const CDirectPlay::PlayerId mover = IdAt(rules.currentPlayer);
+    return std::visit(
+        [&](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, MsgInitPlayers> ||
+                          std::is_same_v<M, MsgInitNewPlayers> ||
+                          std::is_same_v<M, MsgDataNewPlayers>) {
+                return IsHostPlayer(sender);
+            } else if constexpr (std::is_same_v<M, MsgReInitPlayers> ||
+                                 std::is_same_v<M, MsgNewParty>) {
+                return IsPartyPlayer(sender);
+            } else if constexpr (std::is_same_v<M, MsgDistrCards>) {
+                return m.dealerId == sender && IsPartyPlayer(sender);
+            } else if constexpr (std::is_same_v<M, MsgGoPlayer>) {
+                return sender == lastMover;
+            } else if constexpr (std::is_same_v<M, MsgGoCard>) {
+                const CCard* card =
+                    CGameRules::FindHandCard(table, rules.currentPlayer, m.suit, m.rank);
+                return sender == mover && mover != 0 && card && rules.IsPlayable(*card);
+            } else if constexpr (std::is_same_v<M, MsgRoll>) {
+                return sender == mover && mover != 0 && rules.playableCards.empty();
+            } else {
+                return true;
+            }
+        },
+        message);
+}
+
+void CChildView::Apply(const GameMessage& message) {
+    std::visit(
+        [this](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, MsgInitPlayers>) {
+                OnInitPlayers(m);
+            } else if constexpr (std::is_same_v<M, MsgInitNewPlayers>) {
+                OnInitNewPlayers(m);
+            } else if constexpr (std::is_same_v<M, MsgDataNewPlayers>) {
+                OnDataNewPlayers(m);
+            } else if constexpr (std::is_same_v<M, MsgReInitPlayers>) {
+                OnReInitPlayers();
+            } else if constexpr (std::is_same_v<M, MsgNewParty>) {
+                OnNewPartyMessage(m);
+            } else if constexpr (std::is_same_v<M, MsgNextGame>) {
+                OnNextGameMessage();
+            } else if constexpr (std::is_same_v<M, MsgDistrCards>) {
+                OnDistrCards(m);
+            } else if constexpr (std::is_same_v<M, MsgGoPlayer>) {
+                TurnDecision(m);
+            } else if constexpr (std::is_same_v<M, MsgGoCard>) {
+                lastGoCard = m;
+                lastMover = IdAt(rules.currentPlayer);
+                RunStep([this] { GoCardForNet(); });
+            } else if constexpr (std::is_same_v<M, MsgRoll>) {
+                lastMover = IdAt(rules.currentPlayer);
+                RunStep([this] { RollForNet(); });
+            } else if constexpr (std::is_same_v<M, MsgStopProcess>) {
+                StopProcesses();
+            }
+        },
+        message);
+}
+
+void CChildView::OnInitPlayers(const MsgInitPlayers& m) {
+    if (directPlay.role != CDirectPlay::kHost) {
+        if (!seats::SeatPlayers(table, m.players, directPlay.localPlayerId))
+            return;
+        ShowLabel(kWaitPartyText);
+    }
+    table.numberPlayers = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    ShowSeats();
+    if (initiator && awaitingPlayers.exchange(false))
+        sendQueue.QueueMessage(msgNewParty);
+}
+
+void CChildView::OnInitNewPlayers(const MsgInitNewPlayers& m) {
+    if (directPlay.role == CDirectPlay::kHost)
+        return;
+    if (!TakesPart()) {
+        ShowLabel(kWaitEndText);
+        return;
+    }
+    seats::CopyNewPlayers(table, m.players, CDirectPlay::sessionPlayers);
+    ShowSeats();
+}
+
+void CChildView::OnDataNewPlayers(const MsgDataNewPlayers& m) {
+    if (TakesPart() || directPlay.role == CDirectPlay::kHost)
+        return;
+    const std::optional<int> filled =
+        seats::SeatPlayers(table, m.players, directPlay.localPlayerId);
+    if (!filled)
+        return;
+    rules.gameNumber = m.gameNumber;
+    table.bank.SetMoney(m.bank);
+    seats::ApplyCards(table, m.cards, *filled);
+    table.numberPlayers = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    ShowSeats();
+}
+
+void CChildView::OnReInitPlayers() {
+    if (directPlay.role != CDirectPlay::kHost)
+        return;
+    table.numberPlayers = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    for (int seat = 1; seat <= table.numberPlayers; ++seat)
+        table.Player(seat).data.flag = 1;
+    sendQueue.QueueMessage(msgInitPlayers);
+}
+
+void CChildView::OnNewPartyMessage(const MsgNewParty& m) {
+    table.amountMoney = m.amountMoney;
+    partyEnded = false;
+    table.EndMessageWnd();
+    table.pack.CardsToPack();
+    ResetParty();
+    RunStep([this] { StartGame(); });
+}
+
+void CChildView::OnNextGameMessage() {
+    if (!TakesPart()) {
+        table.pack.CardsToPack();
+        ShowLabel(kCardsInitText);
+    }
+    RunStep([this] { StartGame(); });
+}
+
+void CChildView::OnDistrCards(const MsgDistrCards& m) {
+    lastMover = m.dealerId;
+    if (!TakesPart())
+        return;
+    RunStep([this, m] { Deal(m); });
+}

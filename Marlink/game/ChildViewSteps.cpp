@@ -1,0 +1,233 @@
+// The turn decision, the user's choice and the game steps: each step runs on a worker thread
+// of its own and animates on it; the messages it queues take the game on.
+#include "Marlink/game/ChildView.h"
+#include "Marlink/game/SeatMapping.h"
+#include "tarvel/Timing.h"
+#include "tarvel/dialogs/Utilities.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+using namespace gamemsg;
+
+namespace {
+
+constexpr int kShakePx = 30;
+constexpr const char* kYourTurnText = "Ваш ход!";
+constexpr const char* kYouRollText = "Вы прокатились!";
+constexpr const char* kYouWonText = "Вы выиграли!";
+constexpr const char* kPartyOverText = "Партия закончена!!!";
+
+// The way the cards of seats 2 to 4 jump when their player rolls: towards the middle of the
+// table as it is laid out for that many players.
+platform::Point ShakeOffset(int seat, int players) {
+    if (seat == 1)
+        return {0, -kShakePx};
+    if (players == 2)
+        return {0, kShakePx};
+    if (seat == 2)
+        return {kShakePx, 0};
+    if (players == 4 && seat == 3)
+        return {0, kShakePx};
+    return {-kShakePx, 0};
+}
+
+// Whatever the card's state: a player who laid his last card has ended the game already.
+bool OwnsACard(const CDecoration& table, int seat) {
+    for (int k = 0; k < table.pack.GetNumberCardsInPack(); ++k)
+        if (const CCard* card = table.pack.GetCard(k); card && card->owner == seat)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CChildView::TurnDecision(const MsgGoPlayer& m) {
+    if (const std::optional<int> seat = seats::FindSeat(table, m.playerId))
+        rules.currentPlayer = *seat;
+    const int player = rules.currentPlayer;
+    if (player == 0)
+        return;
+    bool opening = false;
+    if (rules.IsTableEmpty())
+        opening = rules.NextPlayer();
+    else
+        rules.playableCards.clear();
+    const int mover = rules.currentPlayer;
+    const std::string name = table.Player(mover).GetName();
+    if (opening || rules.BuildPlayableCards(mover)) {
+        ShowLabel(mover == 1 ? kYourTurnText : "Ходит " + name + "!");
+    } else if (OwnsACard(table, mover)) {
+        if (mover == 1 && TakesPart()) {
+            ShowLabel(kYouRollText);
+            sendQueue.QueueMessage(msgRoll);
+        } else if (mover != 1) {
+            ShowLabel("Прокатился игрок " + name + "!");
+        }
+    }
+    if (directPlay.role == CDirectPlay::kHost && CDirectPlay::sessionPlayers > table.numberPlayers)
+        sendQueue.QueueMessage(msgDataNewPlayers);
+}
+
+void CChildView::OnCardClicked(CCard* card) {
+    if (!card || !clickEnabled.exchange(false))
+        return;
+    for (int seat = 1; seat <= table.numberPlayers; ++seat)
+        if (rules.HasNoCards(seat)) {
+            clickEnabled = true;
+            return;
+        }
+    if (card->state == CCard::kInHand && card->owner == 1 && rules.currentPlayer == 1 &&
+        !rules.playableCards.empty()) {
+        if (rules.IsPlayable(*card)) {
+            // The card is laid when its message comes back, here as everywhere.
+            table.messageLine.ShowText(false);
+            sendQueue.QueueMessage(msgGoCard);
+            return;
+        }
+        clickEnabled = true;
+        table.messageLine.SetTempText(CGameRules::kRefusedText);
+        table.messageLine.ShowText(true);
+        return;
+    }
+    clickEnabled = true;
+}
+
+void CChildView::ResetParty() {
+    table.messageLine.SetText("Новая партия!");
+    rules.gameNumber = 0;
+    for (int seat = 1; seat <= table.numberPlayers; ++seat) {
+        CPlayer& player = table.Player(seat);
+        player.SetMoney(table.amountMoney);
+        player.SetNumberRoll(0);
+        player.SetNumberVictory(0);
+    }
+    table.bank.SetMoney(0);
+    UpdateStatistics();
+}
+
+void CChildView::StartGame() {
+    Release();
+    if (TakesPart())
+        dealDone = false;
+    ++rules.gameNumber;
+    SetTitle(std::string(kTitle) + " - Игра №" + IntToStr(rules.gameNumber));
+    for (int seat = TakesPart() ? 1 : 2; seat <= table.numberPlayers; ++seat)
+        PayStakeToBank(seat);
+    UpdateStatistics();
+    if (initiator)
+        sendQueue.QueueMessage(msgDistrCards);
+}
+
+void CChildView::Deal(const MsgDistrCards& m) {
+    if (const std::optional<int> dealer = seats::FindSeat(table, m.dealerId))
+        rules.currentPlayer = *dealer;
+    table.pack.ArrayShuffle(m.suits, m.ranks);
+    table.pack.CardsToPack();
+    table.DoDistr(rules.currentPlayer);
+    if (!stopRequested && table.Check4Nine4Tuz()) {
+        // A void deal: the dealer shuffles again, for everybody.
+        if (initiator)
+            sendQueue.QueueMessage(msgDistrCards);
+        return;
+    }
+    dealDone = true;
+    if (initiator && !stopRequested)
+        sendQueue.QueueMessage(msgGoPlayer);
+    initiator = false;
+}
+
+void CChildView::GoCardForNet() {
+    CCard* card =
+        CGameRules::FindHandCard(table, rules.currentPlayer, lastGoCard.suit, lastGoCard.rank);
+    if (!card)
+        return;
+    const int mover = rules.currentPlayer;
+    rules.LayCard(*card);
+    if (TakesPart()) {
+        if (rules.HasNoCards(mover))
+            RunStep([this] { EndGame(); });
+        else if (mover == 1) {
+            rules.currentPlayer = 2;
+            sendQueue.QueueMessage(msgGoPlayer);
+        }
+    } else if (mover >= 2 && table.Player(mover).data.flag == 1 && rules.HasNoCards(mover)) {
+        RunStep([this] { EndGame(); });
+    }
+    SetTitle(IntToStr(rules.currentPlayer));
+    rules.playableCards.clear();
+    clickEnabled = true;
+    AnimateCardToTable(*card);
+    table.RightPlayerCards(card->owner);
+}
+
+void CChildView::ShakeHand(int seat) {
+    const platform::Point offset = ShakeOffset(seat, table.numberPlayers);
+    for (CCard* card : ShakeOrder(seat)) {
+        if (stopRequested)
+            return;
+        Jump(*card, offset);
+    }
+}
+
+// Unlike Velkor, money below 0 pays into the bank too, and money of 0 pays nothing.
+void CChildView::RollForNet() {
+    const int seat = rules.currentPlayer;
+    ShakeHand(seat);
+    CPlayer& player = table.Player(seat);
+    player.SetNumberRoll(player.GetNumberRoll() + 1);
+    if (player.GetMoney() != 0) {
+        player.SetMoney(player.GetMoney() - CGameRules::kStake);
+        table.AnimMoneyToBank(seat);
+        table.bank.SetMoney(table.bank.GetMoney() + CGameRules::kStake);
+    }
+    UpdateStatistics();
+    if (TakesPart() && seat == 1) {
+        if (!rules.IsTableEmpty())
+            rules.currentPlayer = 2;
+        sendQueue.QueueMessage(msgGoPlayer);
+    }
+}
+
+void CChildView::EndGame() {
+    const int winner = rules.currentPlayer;
+    const bool over = rules.IsPartyOver(table.bank.GetMoney());
+    CPlayer& player = table.Player(winner);
+    if (!over) {
+        if (winner == 1) {
+            nextGameEnabled = 1;
+            CommandsChanged();
+            ShowLabel(kYouWonText);
+        } else {
+            ShowLabel("Выиграл игрок " + player.GetName() + "!");
+        }
+    }
+    player.SetNumberVictory(player.GetNumberVictory() + 1);
+    PayOut(winner);
+    if (over) {
+        ShowLabel(kPartyOverText);
+        if (!stopRequested)
+            timing::Wait(kPartyOverPause);
+        UpdateStatistics();
+        statistics.Show(true);
+        partyEnded = true;
+        return;
+    }
+    rules.currentPlayer = winner % table.numberPlayers + 1;
+    UpdateStatistics();
+}
+
+// A spectator ranks the players of the party only.
+void CChildView::UpdateStatistics() {
+    if (TakesPart()) {
+        statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
+        return;
+    }
+    std::array<CPlayer, 3> party;
+    int count = 0;
+    for (int seat = 2; seat <= std::min(CDirectPlay::sessionPlayers.load(), 4); ++seat)
+        if (table.Player(seat).data.flag == 1 && count < 3)
+            party[static_cast<std::size_t>(count++)].CopyDataPlayer(table.Player(seat).data);
+    statistics.SetStatistics(party.data(), count, rules.gameNumber);
+}

@@ -1,0 +1,112 @@
+#include "Marlink/game/SendQueue.h"
+
+#include "Marlink/net/DirectPlay.h"
+#include "platform/core/Wnd.h"
+#include "tarvel/Timing.h"
+
+#include <thread>
+#include <variant>
+
+using namespace gamemsg;
+
+std::atomic<int> CSendQueue::readyReplies{0};
+
+namespace {
+
+// The pause between two looks at the idle test; at least a millisecond even at a test's pace
+// of 0, so that an answer waiting for a long step never spins a core.
+void PollPause() {
+    timing::Wait(CSendQueue::kIdlePoll);
+    if (timing::TimerMs(CSendQueue::kIdlePoll) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+CSendQueue::CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table,
+                       Owner& owner)
+    : window(window), session(session), table(table), owner(owner) {}
+
+CSendQueue::~CSendQueue() {
+    stopping = true;
+    answerers.JoinAll();
+}
+
+void CSendQueue::QueueMessage(int code) {
+    if (code < msgInitPlayers || code > msgRoll)
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        sendQueue.push_back(code);
+    }
+    window.SetTimer(kAskTimer, timing::TimerMs(kAskPeriod));
+}
+
+void CSendQueue::OnAskTimer() {
+    if (!owner.IsIdle())
+        return;
+    window.KillTimer(kAskTimer);
+    Send(MsgQueryReady{{0, session.localPlayerId}}, true);
+    owner.OnHandshakeSent();
+}
+
+void CSendQueue::OnHandshake(std::span<const std::uint8_t> bytes) {
+    const std::optional<GameMessage> message = Parse(bytes);
+    if (!message)
+        return;
+    if (const auto* question = std::get_if<MsgQueryReady>(&*message))
+        Answer(*question);
+    else if (std::holds_alternative<MsgReady>(*message))
+        OnReady();
+}
+
+void CSendQueue::Answer(const MsgQueryReady& question) {
+    answerers.Start([this, question] {
+        while (!owner.IsIdle()) {
+            if (stopping)
+                return;
+            PollPause();
+        }
+        const std::vector<std::uint8_t> bytes = Build(MsgReady{question});
+        session.SendToPlayer(question.askerId, bytes);
+        owner.OnHandshakeSent();
+    });
+}
+
+void CSendQueue::OnReady() {
+    if (++readyReplies == CDirectPlay::sessionPlayers - 1)
+        Flush();
+}
+
+void CSendQueue::Flush() {
+    std::vector<int> codes;
+    {
+        const std::lock_guard lock(mutex_);
+        codes.swap(sendQueue);
+    }
+    FlushState state = owner.StateAtFlush();
+    state.localId = session.localPlayerId;
+    state.host = session.role == CDirectPlay::kHost;
+    state.sessionPlayers = CDirectPlay::sessionPlayers;
+    for (int code : codes)
+        if (const std::optional<GameMessage> message = BuildQueued(code, table, state))
+            Send(*message, false);
+    readyReplies = 0;
+}
+
+void CSendQueue::SendChat(const std::string& text) {
+    Send(MsgPlayersChat{session.localPlayerId, text}, true);
+}
+
+void CSendQueue::SendStop() {
+    Send(MsgStopProcess{}, false);
+}
+
+std::vector<int> CSendQueue::Queued() const {
+    const std::lock_guard lock(mutex_);
+    return sendQueue;
+}
+
+void CSendQueue::Send(const GameMessage& message, bool toOthersOnly) {
+    session.SendToAll(Build(message), toOthersOnly);
+}

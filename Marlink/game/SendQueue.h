@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Marlink/game/QueuedMessage.h"
+#include "tarvel/players/AnimationThreads.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+class CDecoration;
+class CDirectPlay;
+
+namespace platform {
+class Wnd;
+}
+
+// The view's game messages on their way out. Queued codes leave only when every other peer
+// has said it is idle: the asking timer puts the question once this peer is idle itself, each
+// answer is counted, and the last one expected sends the whole queue, built from the state of
+// that moment, to every peer including this one. Chat lines and the stop go at once.
+//
+// Threads: QueueMessage from any thread (the game's steps queue); the rest on the view's
+// thread. The answers to questions wait for the idle test on workers of their own, which the
+// destructor stops and joins; the object goes before the session it sends through.
+class CSendQueue {
+public:
+    // The view's part: its idle test, the values messages are built from, and what it does
+    // when this peer has sent a question or an answer (its commands wait for the next game
+    // message), told on the thread that sent: the view's or an answering worker.
+    class Owner {
+    public:
+        virtual bool IsIdle() const = 0;
+        // currentPlayer, gameNumber and clickedCard; the rest is the queue's.
+        virtual FlushState StateAtFlush() const = 0;
+        virtual void OnHandshakeSent() = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
+    static constexpr std::uintptr_t kAskTimer = 101;
+    static constexpr std::chrono::milliseconds kAskPeriod{100};
+    static constexpr std::chrono::milliseconds kIdlePoll{100};
+
+    // Answers counted for the question out now; reset only by a flush.
+    static std::atomic<int> readyReplies;
+
+    CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table, Owner& owner);
+    ~CSendQueue();
+    CSendQueue(const CSendQueue&) = delete;
+    CSendQueue& operator=(const CSendQueue&) = delete;
+
+    // Appends a code of 3 to 12 (others are ignored) and arms the asking timer.
+    void QueueMessage(int code);
+    // The asking timer's tick.
+    void OnAskTimer();
+    // A received ready question or answer; anything else is dropped.
+    void OnHandshake(std::span<const std::uint8_t> bytes);
+    // A chat line to the other peers; this one shows it itself.
+    void SendChat(const std::string& text);
+    void SendStop();
+
+    std::vector<int> Queued() const;
+
+private:
+    void Answer(const gamemsg::MsgQueryReady& question);
+    void OnReady();
+    void Flush();
+    void Send(const gamemsg::GameMessage& message, bool toOthersOnly);
+
+    platform::Wnd& window;
+    CDirectPlay& session;
+    CDecoration& table;
+    Owner& owner;
+
+    mutable std::mutex mutex_;
+    std::vector<int> sendQueue;
+    std::atomic<bool> stopping{false};
+    // Last: the workers go before what they use.
+    CAnimationThreads answerers;
+};

@@ -1,0 +1,63 @@
+#include "Marlink/ui/SearchPlayers.h"
+
+std::atomic<int> CSearchPlayers::progressThreads{0};
+std::atomic<bool> CSearchPlayers::stopProgress{false};
+
+CSearchPlayers::~CSearchPlayers() {
+    ShowSearch(false);
+    threads_.JoinAll();
+}
+
+bool CSearchPlayers::Create(platform::Wnd* view) {
+    return CreateWnd(view, {0, 0, kWidth, kHeight}, false) && progressBar_.CreateWnd(this, kBar);
+}
+
+void CSearchPlayers::SetSearchText(const std::string& text) {
+    {
+        const std::lock_guard lock(mutex_);
+        searchText_ = text;
+    }
+    Invalidate();
+}
+
+std::string CSearchPlayers::GetSearchText() const {
+    const std::lock_guard lock(mutex_);
+    return searchText_;
+}
+
+void CSearchPlayers::ShowSearch(bool show) {
+    ShowWindow(show);
+    {
+        const std::lock_guard lock(mutex_);
+        progressStopped = !show;
+    }
+    wake_.notify_all();
+    if (show)
+        threads_.Start([this] { RunProgress(); });
+}
+
+void CSearchPlayers::CenterAt(int x, int y) {
+    SetPos({x - kWidth / 2, y - kHeight / 2});
+}
+
+void CSearchPlayers::RunProgress() {
+    ++progressThreads;
+    while (!stopProgress && !progressStopped) {
+        position_ = 0;
+        progressBar_.Invalidate();
+        for (int i = 0; i < kRange && !progressStopped; ++i) {
+            if (stopProgress)
+                break;
+            position_ = i;
+            progressBar_.Invalidate();
+            if (!WaitStep())
+                break;
+        }
+    }
+    --progressThreads;
+}
+
+bool CSearchPlayers::WaitStep() {
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, kStepWait, [this] { return progressStopped || stopProgress; });
+}

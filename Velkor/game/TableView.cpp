@@ -1,0 +1,177 @@
+#include "Velkor/game/TableView.h"
+
+#include "platform/core/MessageLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::UINT;
+using platform::WPARAM;
+
+namespace {
+
+// The loop's wait needs an end; the join after it waits for the steps whatever it is.
+constexpr std::chrono::hours kStepsEnd{24};
+
+} // namespace
+
+void CTableView::Shutdown() {
+    StopProcesses();
+    // Nobody is left to answer a box: one that a stopped step still asks for answers at once.
+    table.CloseMessages();
+    // A step may wait for this thread, so it runs its loop until the last step has posted
+    // that it ended.
+    if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
+        loop->RunUntil([this] { return busySteps == 0; }, kStepsEnd);
+    steps.JoinAll();
+}
+
+bool CTableView::IsIdle() const {
+    return CCard::staticCountProcess == 0 && busySteps == 0 && CMoney::staticCountProcess == 0 &&
+           CFinance::staticCountProcess == 0;
+}
+
+void CTableView::StopProcesses() {
+    stopRequested = true;
+    CCard::staticStopProcess = true;
+    CMoney::staticStopProcess = true;
+    CFinance::staticStopProcess = true;
+}
+
+void CTableView::Release() {
+    stopRequested = false;
+    CCard::staticStopProcess = false;
+    CMoney::staticStopProcess = false;
+    CFinance::staticStopProcess = false;
+}
+
+void CTableView::RunStep(std::function<void()> step) {
+    ++busySteps;
+    const bool started = steps.Start([this, step = std::move(step)] {
+        step();
+        --busySteps;
+        PostMessage(WM_STEP_ENDED);
+    });
+    // Without a thread the step does not run and the game waits; what waited for the table
+    // is done all the same.
+    if (!started) {
+        --busySteps;
+        PostMessage(WM_STEP_ENDED);
+    }
+}
+
+LRESULT CTableView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_STEP_ENDED) {
+        OnStepEnded();
+        return 0;
+    }
+    return Wnd::WindowProc(msg, wParam, lParam);
+}
+
+void CTableView::WhenTableFree(std::function<void()> work) {
+    if (busySteps == 0 && tableWork.empty()) {
+        work();
+        return;
+    }
+    tableWork.push_back(std::move(work));
+}
+
+void CTableView::OnStepEnded() {
+    // A step that started another has not given the table back yet.
+    while (busySteps == 0 && !tableWork.empty()) {
+        std::function<void()> work = std::move(tableWork.front());
+        tableWork.erase(tableWork.begin());
+        work();
+    }
+}
+
+bool CTableView::OnEraseBkgnd(platform::DC& dc) {
+    table.SetDC(dc);
+    table.messageLine.Draw(dc);
+    return true;
+}
+
+void CTableView::OnSize(int cx, int cy) {
+    const int h = table.messageLine.GetTextRect().Height();
+    table.messageLine.SetPos(cx / 2, cy / 2 - h / 2 - 4, 1);
+    statistics.SetWndPos(cx / 2, cy / 2, true);
+    const bool queued = pendingSize.has_value();
+    pendingSize = platform::Size{cx, cy};
+    if (!queued)
+        WhenTableFree([this] {
+            const platform::Size size = *std::exchange(pendingSize, std::nullopt);
+            LayOutTable(size.cx, size.cy);
+        });
+}
+
+void CTableView::LayOutTable(int cx, int cy) {
+    table.OnSize(cx, cy);
+    for (int seat = 1; seat <= table.numberPlayers; ++seat)
+        table.RightPlayerCards(seat);
+    table.OnSize(cx, cy);
+}
+
+bool CTableView::LayCardOnTable(CCard& card) {
+    const bool last = rules.LayCard(card);
+    AnimateCardToTable(card);
+    return last;
+}
+
+void CTableView::AnimateCardToTable(CCard& card) {
+    card.BringToTop();
+    const platform::Point slot = table.GetTableCardsPos(card.suit, card.rank);
+    card.CardMoveSound(slot.x, slot.y, CCard::kSoundLaid);
+    const platform::Size size = table.GetTableCardSize();
+    card.SetSize(size);
+    card.CardOpen(true, size.cx, size.cy);
+    card.SendToBottom();
+}
+
+void CTableView::PayStakeToBank(int seat) {
+    int bank = table.bank.GetMoney();
+    rules.PayStake(seat, bank);
+    table.AnimMoneyToBank(seat);
+    table.bank.SetMoney(bank);
+}
+
+void CTableView::PayOut(int winner) {
+    for (int n = table.bank.GetMoney() / CGameRules::kStake; n > 0; --n) {
+        int bank = table.bank.GetMoney();
+        table.bank.SetMoney(bank - CGameRules::kStake);
+        table.AnimMoneyToPlayer(winner);
+        rules.PayOutStep(winner, bank);
+    }
+}
+
+std::vector<CCard*> CTableView::ShakeOrder(int seat) const {
+    std::vector<CCard*> hand;
+    for (int k = table.pack.GetNumberCardsInPack() - 1; k >= 0; --k) {
+        CCard* card = table.pack.GetCard(k);
+        if (card && card->state == CCard::kInHand && card->owner == seat)
+            hand.push_back(card);
+    }
+    if (seat == 1)
+        std::stable_sort(hand.begin(), hand.end(), [](const CCard* a, const CCard* b) {
+            return a->GetCardPos().x < b->GetCardPos().x;
+        });
+    return hand;
+}
+
+void CTableView::Jump(CCard& card, platform::Point offset) {
+    const platform::Point home = card.GetCardPos();
+    card.CardMove(home.x + offset.x, home.y + offset.y, true);
+    card.CardMoveSound(home.x, home.y, CCard::kSoundReturned);
+}
+
+void CTableView::CommandsChanged() {
+    if (platform::Wnd* frame = GetParent())
+        frame->PostMessage(platform::WM_IDLEUPDATECMDUI);
+}
+
+void CTableView::SetTitle(const std::string& title) {
+    if (platform::Wnd* frame = GetParent())
+        frame->SetWindowText(title);
+}

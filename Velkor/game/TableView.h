@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Velkor/game/GameRules.h"
+#include "platform/core/Point.h"
+#include "platform/core/Size.h"
+#include "platform/core/Wnd.h"
+#include "tarvel/dialogs/GameStatistics.h"
+#include "tarvel/players/AnimationThreads.h"
+#include "tarvel/table/Decoration.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the game views of both programs share: the table, the statistics window and the rules
+// over them, and the steps. A step is an action that animates; it runs on a worker thread of
+// its own, counted in busySteps, and the view's thread never waits for one.
+//
+// The table has one writer at a time: the running step while busySteps is above 0, the view's
+// thread otherwise. The pack order, the cards' owner and state, the seat positions and the
+// table slots are the step's while it runs, so what the view's thread would change in them
+// then (the layout of a resize, the names from the names dialog, the settings that go through
+// every card) waits and is done as soon as the step has ended; what no step reads (the message
+// line's place, the statistics window's) follows a resize at once.
+class CTableView : public platform::Wnd {
+public:
+    // Posted by every step as its last act, so that the view's thread takes the table back.
+    static constexpr platform::UINT WM_STEP_ENDED = platform::WM_APP + 1;
+    static constexpr const char* kTitle = "Карточная игра Крамеля";
+
+    CTableView() = default;
+    ~CTableView() override = default;
+
+    // Stops the game and waits for the steps still running. The owner calls it before the
+    // view goes away, so that no step is left working on a view being destroyed.
+    void Shutdown();
+
+    // No step and no animation of cards, coin or bank is running.
+    virtual bool IsIdle() const;
+    // Cuts every animation short.
+    virtual void StopProcesses();
+    virtual void Release();
+
+    platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override;
+    bool OnEraseBkgnd(platform::DC& dc) override;
+    void OnSize(int cx, int cy) override;
+
+    CDecoration table;
+    CGameStatistics statistics;
+    // The rules over the table; they keep currentPlayer, playableCards and gameNumber.
+    CGameRules rules{table};
+    std::atomic<int> busySteps{0};
+    std::atomic<bool> stopRequested{false};
+
+protected:
+    // Counted in busySteps from this call on, so that the view is never seen idle between a
+    // move and the end of the game it starts.
+    void RunStep(std::function<void()> step);
+    // Runs work on the table now when no step runs, else once the steps have ended, in order.
+    void WhenTableFree(std::function<void()> work);
+    void LayOutTable(int cx, int cy);
+
+    // The moves of a step. The card leaves its hand for its table slot; true when it was the
+    // mover's last card.
+    bool LayCardOnTable(CCard& card);
+    // The card, already on the table by the rules, glides to its slot and opens there.
+    void AnimateCardToTable(CCard& card);
+    void PayStakeToBank(int seat);
+    // The whole bank to the winner, a stake at a time.
+    void PayOut(int winner);
+    // The seat's hand cards in the order they jump when their player rolls: from the last pack
+    // index to the first, the user's from left to right.
+    std::vector<CCard*> ShakeOrder(int seat) const;
+    // A card's jump by offset and back, as its player rolls.
+    static void Jump(CCard& card, platform::Point offset);
+
+    // Tells the frame that what its toolbar offers may have changed.
+    void CommandsChanged();
+    void SetTitle(const std::string& title);
+
+private:
+    void OnStepEnded();
+
+    // One thread per step, joined before the view goes.
+    CAnimationThreads steps;
+    // What waits for the table, on the view's thread only; a resize keeps only its last size.
+    std::vector<std::function<void()>> tableWork;
+    std::optional<platform::Size> pendingSize;
+};

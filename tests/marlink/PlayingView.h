@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Marlink/game/ChildView.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+namespace marlinktest {
+
+// A view that writes down its table, named by player ids so that every peer's agrees, each
+// time it is about to apply a game message: then what the message before it started has
+// ended on every peer. The cards are written in suit and rank order, since the dealer's pack
+// takes its new order when it sends the deal; and a player list is where a client learns the
+// seats, so none is written before one. The mover is left out before a message that names the
+// next one: the peer that has just moved passes the turn on before the others learn of it.
+class PlayingView : public CChildView {
+public:
+    std::vector<std::string> digests;
+
+    // The table now, named by player ids.
+    std::string Digest(bool withMover = true) const {
+        std::vector<std::tuple<CDirectPlay::PlayerId, int, int, int>> players;
+        for (int seat = 1; seat <= table.numberPlayers; ++seat) {
+            const CPlayer& p = table.Player(seat);
+            players.emplace_back(p.data.playerId, p.GetMoney(), p.GetNumberVictory(),
+                                 p.GetNumberRoll());
+        }
+        std::sort(players.begin(), players.end());
+        std::ostringstream out;
+        out << "game " << rules.gameNumber << " bank " << table.bank.GetMoney();
+        if (withMover)
+            out << " mover " << IdOf(rules.currentPlayer);
+        for (const auto& [id, money, wins, rolls] : players)
+            out << " [" << id << " " << money << " " << wins << " " << rolls << "]";
+        std::vector<std::tuple<int, int, int, CDirectPlay::PlayerId>> cards;
+        for (int k = 0; k < table.pack.GetNumberCardsInPack(); ++k) {
+            const CCard& c = *table.pack.GetCard(k);
+            cards.emplace_back(c.suit, c.rank, c.state, IdOf(c.owner));
+        }
+        std::sort(cards.begin(), cards.end());
+        for (const auto& [suit, rank, state, owner] : cards)
+            out << " " << suit << rank << ":" << state << ":" << owner;
+        return out.str();
+    }
+
+    CDirectPlay::PlayerId IdOf(int seat) const {
+        return seat >= 1 && seat <= CDecoration::kMaxPlayers ? table.Player(seat).data.playerId : 0;
+    }
+
+protected:
+    void OnGameMessageApplied(const gamemsg::GameMessage& message) override {
+        if (std::holds_alternative<gamemsg::MsgInitPlayers>(message))
+            return;
+        const bool namesMover = std::holds_alternative<gamemsg::MsgGoPlayer>(message);
+        digests.push_back(std::to_string(gamemsg::CodeOf(message)) + " " + Digest(!namesMover));
+    }
+};
+
+} // namespace marlinktest

@@ -1,0 +1,169 @@
+#include "Marlink/game/SendQueue.h"
+
+#include "SessionNode.h"
+#include "tests/Pace.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The send queue of three peers in one session on 127.0.0.1: who asks, who answers, when the
+// batch leaves and in which order it arrives everywhere.
+namespace {
+
+using namespace marlinktest;
+using namespace gamemsg;
+
+// The game view as the queue sees it: its idle test can be held, the handshake goes to the
+// queue, every other message is kept.
+class QueueView : public RecordingView, public CSendQueue::Owner {
+public:
+    platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override {
+        if (msg == CDirectPlay::WM_NET_HANDSHAKE && queue) {
+            queue->OnHandshake(CDirectPlay::TakeMessage(lParam)->bytes);
+            return 0;
+        }
+        return RecordingView::WindowProc(msg, wParam, lParam);
+    }
+    void OnTimer(std::uintptr_t id) override {
+        if (id == CSendQueue::kAskTimer && queue) {
+            ++askTicks;
+            queue->OnAskTimer();
+        }
+    }
+    bool IsIdle() const override { return idle; }
+    FlushState StateAtFlush() const override { return {}; }
+    void OnHandshakeSent() override { ++handshakesSent; }
+
+    // The codes received, in order.
+    std::vector<int> Received() const {
+        std::vector<int> codes;
+        for (const Message& m : Of(CDirectPlay::WM_NET_MESSAGE))
+            codes.push_back(m.bytes.empty() ? 0 : m.bytes[0]);
+        return codes;
+    }
+
+    std::atomic<bool> idle{true};
+    std::atomic<int> handshakesSent{0};
+    std::atomic<int> askTicks{0};
+    CSendQueue* queue = nullptr;
+};
+
+// A peer: the view outlives the session, which outlives the queue.
+struct QueuePeer {
+    explicit QueuePeer(const std::string& name) : node(name) {
+        view.CreateWnd(nullptr, {0, 0, 800, 600});
+        node.play->SetOwner(&view, &node.table, &node.search);
+        queue = std::make_unique<CSendQueue>(view, *node.play, node.table, view);
+        view.queue = queue.get();
+    }
+    ~QueuePeer() {
+        view.queue = nullptr;
+        queue.reset();
+    }
+    QueuePeer(const QueuePeer&) = delete;
+    QueuePeer& operator=(const QueuePeer&) = delete;
+
+    QueueView view;
+    SessionNode node;
+    std::unique_ptr<CSendQueue> queue;
+};
+
+class SendQueueTest : public ::testing::Test {
+protected:
+    SendQueueTest() {
+        CDirectPlay::sessionPlayers = 0;
+        CSendQueue::readyReplies = 0;
+    }
+
+    bool Wait(const std::function<bool()>& pred) { return Eventually(loop, pred); }
+
+    // host, a and b in one session, each seeing all three.
+    void Meet() {
+        const int port = FreePort();
+        host.node.Manual(true, port);
+        ASSERT_TRUE(Wait([&] { return host.node.play->role == CDirectPlay::kHost; }));
+        for (QueuePeer* guest : {&a, &b})
+            guest->node.Manual(false, port);
+        ASSERT_TRUE(Wait([&] {
+            for (QueuePeer* p : {&host, &a, &b})
+                if (p->view.Of(CDirectPlay::WM_NET_PLAYER_CREATED).size() != 3)
+                    return false;
+            return true;
+        }));
+        CDirectPlay::sessionPlayers = 3; // one process counts the players of all three
+    }
+    bool AllReceived(const std::vector<int>& codes) {
+        return Wait([&] {
+            return host.view.Received() == codes && a.view.Received() == codes &&
+                   b.view.Received() == codes;
+        });
+    }
+
+    TestPace pace;
+    platform::MessageLoop loop;
+    ShownMessages shown{loop};
+    QueuePeer host{"Аня"}, a{"Боря"}, b{"Вика"};
+};
+
+TEST_F(SendQueueTest, ABatchLeavesAfterTheSecondReplyAndTheNextRepliesCountForTheNextBatch) {
+    ASSERT_NO_FATAL_FAILURE(Meet());
+    b.view.idle = false;
+    host.queue->QueueMessage(msgReInitPlayers);
+    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 1; }))
+        << "a answers the first; players, questions, answers: " << CDirectPlay::sessionPlayers
+        << ", " << host.view.handshakesSent << ", " << a.view.handshakesSent;
+    EXPECT_EQ(host.queue->Queued(), std::vector<int>{msgReInitPlayers});
+    EXPECT_EQ(host.view.handshakesSent, 1);
+
+    // A second question, answered by a alone: the second reply sends both, in queued order.
+    host.queue->QueueMessage(msgInitPlayers);
+    ASSERT_TRUE(AllReceived({msgReInitPlayers, msgInitPlayers}));
+    EXPECT_TRUE(host.queue->Queued().empty());
+    EXPECT_EQ(CSendQueue::readyReplies, 0);
+    EXPECT_EQ(host.view.handshakesSent, 2);
+    EXPECT_TRUE(Wait([&] { return a.view.handshakesSent == 2; }));
+
+    // b's two late answers send the next batch; its answer to the third question counts for
+    // the batch after it.
+    a.view.idle = false;
+    host.queue->QueueMessage(msgNextGame);
+    ASSERT_TRUE(Wait([&] { return host.view.handshakesSent == 3; }));
+    b.view.idle = true;
+    ASSERT_TRUE(AllReceived({msgReInitPlayers, msgInitPlayers, msgNextGame}));
+    // The answer is counted on the host before b's worker has told its view.
+    ASSERT_TRUE(Wait([&] { return CSendQueue::readyReplies == 1 && b.view.handshakesSent == 3; }));
+    a.view.idle = true;
+    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 0; }));
+    EXPECT_EQ(host.view.Received().size(), 3u) << "an empty queue sends nothing";
+}
+
+TEST_F(SendQueueTest, NoQuestionLeavesAPeerThatIsBusyAndAClientBuildsNoHostMessages) {
+    ASSERT_NO_FATAL_FAILURE(Meet());
+    a.view.idle = false;
+    a.queue->QueueMessage(msgInitPlayers);
+    a.queue->QueueMessage(msgRoll);
+    EXPECT_FALSE(Eventually(
+        loop, [&] { return a.view.handshakesSent > 0; }, 300ms))
+        << "asked while busy";
+    a.view.idle = true;
+    ASSERT_TRUE(AllReceived({msgRoll}));
+}
+
+TEST_F(SendQueueTest, AChatLineGoesToTheOthersOnlyAndTheStopToEveryone) {
+    ASSERT_NO_FATAL_FAILURE(Meet());
+    host.queue->SendChat("Привет всем");
+    host.queue->SendStop();
+    for (QueuePeer* p : {&a, &b})
+        ASSERT_TRUE(Wait([&] { return p->view.Received().size() == 2; }));
+    ASSERT_TRUE(Wait([&] { return !host.view.Received().empty(); }));
+    EXPECT_EQ(host.view.Received(), std::vector<int>{msgStopProcess}) << "no echo of the line";
+    const auto line = Parse(a.view.Of(CDirectPlay::WM_NET_MESSAGE).front().bytes);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(std::get<MsgPlayersChat>(*line).text, "Привет всем");
+    EXPECT_EQ(std::get<MsgPlayersChat>(*line).senderId, host.node.play->localPlayerId.load());
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "PlayingView.h"
+#include "SessionNode.h"
+#include "platform/core/Desktop.h"
+#include "tests/Pace.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A view takes from its peers only what an honest peer would send at that point of the game.
+// Here the view is a client at a table of two, driven by a bare session as the host; a third
+// peer outside the party joins it. Each forged message is sent to the view, which must apply
+// none of them, and then the honest move is applied.
+namespace {
+
+using namespace marlinktest;
+using namespace gamemsg;
+using PlayerId = CDirectPlay::PlayerId;
+
+class TrustTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CDirectPlay::sessionPlayers = 0;
+        frame.CreateWnd(nullptr, {0, 0, 800, 600});
+        ASSERT_TRUE(view.Create(&frame, {0, 0, 800, 600}));
+        const int port = FreePort();
+        host.Manual(true, port);
+        ASSERT_TRUE(Wait([&] { return host.play->role == CDirectPlay::kHost; }));
+        CConnectDlg::SetRunner([port](CConnectDlg& d) {
+            d.automatic = 0;
+            d.create = 0;
+            d.port = port;
+            d.address = "127.0.0.1";
+            return platform::IDOK;
+        });
+        view.OnCommand(CChildView::ID_CONNECT);
+        CConnectDlg::SetRunner({});
+        ASSERT_TRUE(Wait([&] { return view.directPlay.role == CDirectPlay::kClient; }));
+        ASSERT_TRUE(
+            Wait([&] { return host.view.Of(CDirectPlay::WM_NET_PLAYER_CREATED).size() == 2; }));
+        // The count is the process's, and both sessions here added to it.
+        CDirectPlay::sessionPlayers = 2;
+        hostId = host.play->localPlayerId;
+        viewId = view.directPlay.localPlayerId;
+    }
+
+    void TearDown() override {
+        view.Shutdown();
+        loop.ProcessPending();
+    }
+
+    bool Wait(const std::function<bool()>& pred) { return Eventually(loop, pred); }
+    bool Settled() {
+        return Wait([&] { return view.IsIdle(); });
+    }
+
+    static CDataPlayer Record(PlayerId id, const char* name) {
+        CDataPlayer r;
+        std::snprintf(r.name, sizeof r.name, "%s", name);
+        r.playerId = id;
+        r.money = 100;
+        r.flag = 1;
+        return r;
+    }
+
+    void Send(SessionNode& sender, const GameMessage& message) {
+        sender.play->SendToAll(Build(message), false);
+    }
+    // Then a stop from the same sender, which every peer applies: once the view has it, the
+    // message before it has been looked at.
+    void SendAndSettle(SessionNode& sender, const GameMessage& message) {
+        const std::size_t before = view.digests.size();
+        Send(sender, message);
+        Send(sender, MsgStopProcess{});
+        ASSERT_TRUE(Wait([&] { return view.digests.size() > before && view.IsIdle(); }));
+    }
+
+    // Seats the two, starts the party and deals from the host as pack order gives it.
+    void StartGame() {
+        Players players{};
+        players[0] = Record(hostId, "Host");
+        players[1] = Record(viewId, "View");
+        Send(host, MsgInitPlayers{{players}});
+        ASSERT_TRUE(Wait([&] { return view.table.numberPlayers == 2; }));
+        Send(host, MsgNewParty{100});
+        ASSERT_TRUE(Wait([&] { return view.rules.gameNumber == 1 && view.IsIdle(); }));
+        Send(host, FaceOrderDeal(hostId));
+        ASSERT_TRUE(Wait([&] { return view.dealDone && view.IsIdle(); }));
+        Send(host, MsgGoPlayer{hostId});
+        ASSERT_TRUE(Wait([&] { return !view.rules.playableCards.empty(); }));
+    }
+
+    // The pack in face order, the first card to the dealer.
+    static MsgDistrCards FaceOrderDeal(PlayerId dealer) {
+        MsgDistrCards deal{dealer, {}, {}};
+        for (int k = 0; k < kCards; ++k) {
+            deal.suits[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(k / 9 + 1);
+            deal.ranks[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(k % 9 + 1);
+        }
+        return deal;
+    }
+
+    // A card of the seat's hand that is not in the playable list.
+    CCard* UnplayableOf(int seat) {
+        for (int k = 0; k < view.table.pack.GetNumberCardsInPack(); ++k) {
+            CCard* c = view.table.pack.GetCard(k);
+            if (c->state == CCard::kInHand && c->owner == seat && !view.rules.IsPlayable(*c))
+                return c;
+        }
+        return nullptr;
+    }
+
+    TestPace pace;
+    platform::MessageLoop loop;
+    ShownMessages shown{loop};
+    platform::Wnd frame;
+    PlayingView view;
+    SessionNode host{"Host"};
+    PlayerId hostId = 0;
+    PlayerId viewId = 0;
+};
+
+TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // The host holds the nine of suit 4 in the face-order deal and opens.
+    ASSERT_EQ(view.rules.currentPlayer, 2);
+    const PlayableCard nine = view.rules.playableCards.front();
+    ASSERT_EQ(std::make_pair(nine.suit, nine.rank), std::make_pair(std::int8_t{4}, std::int8_t{4}));
+    SessionNode outsider("Outsider");
+    outsider.Manual(false, host.play->port);
+    ASSERT_TRUE(Wait([&] { return outsider.play->role == CDirectPlay::kClient; }));
+    const PlayerId outsiderId = outsider.play->localPlayerId;
+
+    const CCard* viewsCard = nullptr;
+    for (int k = 0; k < view.table.pack.GetNumberCardsInPack() && !viewsCard; ++k)
+        if (const CCard* c = view.table.pack.GetCard(k); c->owner == 1)
+            viewsCard = c;
+    ASSERT_NE(viewsCard, nullptr);
+    const CCard* unplayable = UnplayableOf(2);
+    ASSERT_NE(unplayable, nullptr);
+    const auto s = [](const CCard* c) { return static_cast<std::int8_t>(c->suit); };
+    const auto r = [](const CCard* c) { return static_cast<std::int8_t>(c->rank); };
+    Players outsiderList{};
+    outsiderList[0] = Record(outsiderId, "Outsider");
+    outsiderList[1] = Record(viewId, "View");
+
+    struct Forgery {
+        const char* what;
+        SessionNode* sender;
+        GameMessage message;
+    };
+    const std::vector<Forgery> forgeries{
+        {"a card of another player's hand", &host, MsgGoCard{hostId, s(viewsCard), r(viewsCard)}},
+        {"a card that may not be laid", &host, MsgGoCard{hostId, s(unplayable), r(unplayable)}},
+        {"a move out of turn", &outsider, MsgGoCard{outsiderId, nine.suit, nine.rank}},
+        {"a roll by a player who can move", &host, MsgRoll{}},
+        {"the turn named by who did not move", &outsider, MsgGoPlayer{viewId}},
+        {"a deal by another than its dealer", &outsider, FaceOrderDeal(hostId)},
+        {"a player list from a player who is not the host", &outsider,
+         MsgInitPlayers{{outsiderList}}},
+        {"a new party from a player outside it", &outsider, MsgNewParty{300}},
+    };
+    for (const Forgery& f : forgeries) {
+        const std::string before = view.Digest();
+        const std::size_t applied = view.digests.size();
+        SendAndSettle(*f.sender, f.message);
+        EXPECT_EQ(view.digests.size(), applied + 1) << f.what << ": only the marker is applied";
+        EXPECT_EQ(view.Digest(), before) << f.what;
+        view.Release();
+    }
+
+    SendAndSettle(host, MsgGoCard{hostId, nine.suit, nine.rank});
+    const CCard* laid = CGameRules::FindHandCard(view.table, 2, nine.suit, nine.rank);
+    EXPECT_EQ(laid, nullptr) << "the honest move leaves the mover's hand";
+    EXPECT_FALSE(view.rules.IsTableEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Unlike Velkor's rule, money below 0 pays for a roll too, and only money of 0 pays nothing.
+TEST_F(TrustTest, ARollPaysTenIntoTheBankFromAnyMoneyButNone) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    struct Case {
+        int money;
+        int after;
+        int paid;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{-10, -20, 10}, Case{50, 40, 10}}) {
+        // The host's turn with nothing it may lay.
+        view.rules.currentPlayer = 2;
+        view.rules.playableCards.clear();
+        view.table.Player(2).SetMoney(c.money);
+        const int bank = view.table.bank.GetMoney();
+        const int rolls = view.table.Player(2).GetNumberRoll();
+        SendAndSettle(host, MsgRoll{});
+        EXPECT_EQ(view.table.Player(2).GetMoney(), c.after) << c.money;
+        EXPECT_EQ(view.table.bank.GetMoney(), bank + c.paid) << c.money;
+        EXPECT_EQ(view.table.Player(2).GetNumberRoll(), rolls + 1) << c.money;
+        view.Release();
+    }
+}
+
+} // namespace
