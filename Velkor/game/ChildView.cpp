@@ -87,12 +87,10 @@ void CChildView::LoadSettings() {
     table.rateGame = static_cast<int>(std::min<std::uint32_t>(rate, kMaxRate));
     if (table.sheet)
         table.sheet->pagePublicSetting.SetSliderRate(kMaxRate - table.rateGame.load());
-    for (int k = 0; k < 3; ++k) {
-        char name[CPlayer::kMaxNameChars * 4 + 1];
-        Util_ReadStringRegKeyCch(key.get(), kComputerNameValues[k], name, sizeof name,
-                                 kComputerNames[k]);
-        table.Player(k + 2).SetName(name);
-    }
+    for (int k = 0; k < 3; ++k)
+        table.Player(k + 2).SetName(
+            Util_ReadTextRegKey(key.get(), kComputerNameValues[k], CPlayer::kMaxNameChars)
+                .value_or(kComputerNames[k]));
 }
 
 void CChildView::SaveSettings() {
@@ -263,13 +261,14 @@ void CChildView::OnNewParty() {
     if (table.MessageWnd(kNewPartyQuestion, static_cast<int>(CMessageBox::kYesNo)) !=
         CMessageBox::kFirst)
         return;
+    // The game that ended belongs to the party that is given up: it has no next game.
+    DisableNextGame();
     StopProcesses();
     SetTimer(kNewPartyTimer, 0);
 }
 
 void CChildView::OnNextGame() {
-    nextGameEnabled = 0;
-    CommandsChanged();
+    DisableNextGame();
     if (!IsIdle()) {
         StopProcesses();
         SetTimer(kNextGameTimer, 0);
@@ -294,6 +293,11 @@ void CChildView::OnPlayers() {
         for (int seat = 1; seat <= 4; ++seat)
             table.Player(seat).SetName(names[static_cast<std::size_t>(seat - 1)]);
     });
+}
+
+void CChildView::DisableNextGame() {
+    nextGameEnabled = 0;
+    CommandsChanged();
 }
 
 void CChildView::OnKeyDown(unsigned virtualKey) {

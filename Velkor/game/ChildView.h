@@ -85,6 +85,7 @@ private:
     void OnPlayers();
     void ShowYourTurn();
     void TurnDecision();
+    void DisableNextGame();
 
     void LoadSettings();
     void SaveSettings();

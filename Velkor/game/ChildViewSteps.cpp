@@ -29,6 +29,8 @@ platform::Point ShakeOffset(int seat) {
 } // namespace
 
 void CChildView::ResetParty() {
+    // A game that a stopped step still ended is not continued in the new party.
+    DisableNextGame();
     rules.gameNumber = 0;
     for (int seat = 1; seat <= table.numberPlayers; ++seat) {
         CPlayer& player = table.Player(seat);

@@ -12,8 +12,8 @@ namespace {
 constexpr int kCellWidth = 85;
 constexpr int kCellHeight = 15;
 
-QPixmap Picture(unsigned id, int scale) {
-    const auto bytes = TarvelResources().Find(platform::ResourceType::Bitmap, id, scale);
+QPixmap Picture(platform::ResourceType type, unsigned id, int scale) {
+    const auto bytes = TarvelResources().Find(type, id, scale);
     QPixmap pixmap;
     if (!bytes.empty())
         pixmap.loadFromData(bytes.data(), static_cast<unsigned>(bytes.size()), "PNG");
@@ -25,7 +25,8 @@ QPixmap Picture(unsigned id, int scale) {
 QIcon ProgramIcon() {
     QIcon icon;
     for (int scale : {1, 2})
-        if (QPixmap pixmap = Picture(kProgramIcon, scale); !pixmap.isNull())
+        if (QPixmap pixmap = Picture(platform::ResourceType::Icon, kProgramIcon, scale);
+            !pixmap.isNull())
             icon.addPixmap(pixmap);
     return icon;
 }
@@ -33,7 +34,7 @@ QIcon ProgramIcon() {
 QIcon ToolbarButtonIcon(int index) {
     QIcon icon;
     for (int scale : {1, 2}) {
-        const QPixmap strip = Picture(kToolbarTexts, scale);
+        const QPixmap strip = Picture(platform::ResourceType::Bitmap, kToolbarTexts, scale);
         if (strip.isNull())
             continue;
         QPixmap cell =

@@ -84,9 +84,10 @@ struct MenuItem {
 // nothing is chosen.
 unsigned TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Wnd* owner);
 
-// Hands a document (the help) to the desktop's viewer for its kind; false when nobody took
-// it. On the thread of the windows.
-bool OpenDocument(const std::string& path);
+// Hands a document (the help, HTML) to the desktop's viewer for its kind; where the desktop
+// has none, the display shows it in a window of its own over owner's. False when nobody can
+// show it. On the thread of the windows.
+bool OpenDocument(const std::string& path, Wnd* owner);
 // The folder the running program was started from; empty when it cannot be told.
 std::string ProgramDirectory();
 

@@ -243,6 +243,11 @@ LRESULT Wnd::WindowProc(UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
     return 0;
 }
 
+void Wnd::OnContextMenu(Point screen) {
+    if (Wnd* parent = GetParent())
+        parent->OnContextMenu(screen);
+}
+
 void Wnd::OnClose() {
     ShowWindow(false);
 }

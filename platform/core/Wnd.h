@@ -100,7 +100,9 @@ public:
     virtual void OnLButtonDown(unsigned /*flags*/, Point /*p*/) {}
     virtual void OnLButtonUp(unsigned /*flags*/, Point /*p*/) {}
     virtual void OnMouseMove(unsigned /*flags*/, Point /*p*/) {}
-    virtual void OnContextMenu(Point /*screen*/) {}
+    // The default passes it on to the parent, so that a child without a menu of its own (a
+    // card) shows its parent's.
+    virtual void OnContextMenu(Point screen);
     virtual void OnKeyDown(unsigned /*virtualKey*/) {}
     virtual void OnSize(int /*cx*/, int /*cy*/) {}
     // The user asks to close a top-level window; the default hides it.

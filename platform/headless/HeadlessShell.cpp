@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool OpenDocument(const std::string&) {
+bool OpenDocument(const std::string&, Wnd*) {
     return false;
 }
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 namespace platform::qt {
 namespace {
@@ -39,14 +39,35 @@ int PenWidth(const Pen& pen) {
     return pen.null ? 0 : std::max(pen.width, 1);
 }
 
+// A negative height is the character height, which is the pixel size. A positive one is the
+// cell height (ascent + descent): the largest pixel size whose cell fits in it. The face's
+// proportion gives the size to within a step; the rounding of its ascent and descent decides
+// the last one.
+void SetHeight(QFont& q, int height) {
+    if (height <= 0) {
+        q.setPixelSize(std::max(-height, 1));
+        return;
+    }
+    q.setPixelSize(height);
+    const QFontMetricsF proportion(q);
+    const qreal cell = proportion.ascent() + proportion.descent();
+    int size = cell > 0 ? static_cast<int>(std::ceil(height * height / cell)) : height;
+    for (;; --size) {
+        q.setPixelSize(size);
+        if (size == 1 || QFontMetrics(q).height() <= height) {
+            return;
+        }
+    }
+}
+
 } // namespace
 
 QFont ToQFont(const Font& font) {
     QFont q(FamilyFor(font.face));
-    q.setPixelSize(std::max(std::abs(font.height), 1));
+    q.setHintingPreference(QFont::PreferNoHinting);
     q.setWeight(font.weight <= 0 ? QFont::Normal
                                  : static_cast<QFont::Weight>(std::min(font.weight, 1000)));
-    q.setHintingPreference(QFont::PreferNoHinting);
+    SetHeight(q, font.height);
     // A width is an average character width: stretch the face to it.
     if (font.width > 0) {
         const int natural = QFontMetrics(q).averageCharWidth();

@@ -11,8 +11,9 @@ class QPainter;
 namespace platform::qt {
 
 // The display font for a font of the painting code: the Windows face names are mapped to
-// their metric-compatible Liberation faces, the height is the pixel size (a negative height
-// counts as its magnitude) and the weight keeps its 100 .. 900 scale (0 is normal).
+// their metric-compatible Liberation faces, a negative height is the character height (the
+// pixel size), a positive one the cell height (ascent + descent, the line the text takes),
+// and the weight keeps its 100 .. 900 scale (0 is normal).
 QFont ToQFont(const Font& font);
 
 // A drawing surface over a painter that is already active: a widget being painted, or an

@@ -8,9 +8,10 @@
 
 namespace {
 
-// The user's pictures: table and card back; the window brush.
-constexpr const char* kPictureFilter = "Картинки (*.bmp *.jpg *.gif)";
-constexpr const char* kBrushFilter = "Картинки (*.bmp)";
+// The user's pictures: table and card back; the window brush. The dialog's filters are the
+// patterns alone, in the file dialog's form (space-separated, in parentheses).
+constexpr const char* kPictureFilter = "(*.bmp *.jpg *.gif)";
+constexpr const char* kBrushFilter = "(*.bmp)";
 
 std::vector<std::string> Numbered(const std::string& stem, int count) {
     std::vector<std::string> entries;

@@ -1,7 +1,10 @@
 #include "tarvel/dialogs/Registry.h"
 
+#include "platform/core/Cp1251.h"
+
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 using platform::E_FAIL;
 using platform::E_INVALIDARG;
@@ -110,6 +113,17 @@ HRESULT Util_ReadStringRegKeyCch(HKEY hKey, const char* name, char* buffer, std:
     }
     CopyCut(buffer, size, defaultValue);
     return Missed(name);
+}
+
+std::optional<std::string> Util_ReadTextRegKey(HKEY hKey, const char* name, std::size_t maxChars) {
+    // A UTF-8 character takes at most four bytes.
+    std::vector<char> buffer(maxChars * 4 + 1);
+    if (platform::FAILED(Util_ReadStringRegKeyCch(hKey, name, buffer.data(), buffer.size(), "")))
+        return std::nullopt;
+    std::string text(buffer.data());
+    if (platform::Utf8Length(text) > maxChars)
+        return std::nullopt;
+    return text;
 }
 
 HRESULT Util_WriteStringRegKey(HKEY hKey, const char* name, const char* text) {

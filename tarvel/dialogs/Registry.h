@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // Readers and writers of single values of an open key. A program opens its key with
 // platform::RegistryKey::Open("Software\\Velkor.0\\Comp"), passes key.get() and closes it by
@@ -30,6 +32,10 @@ platform::HRESULT Util_WriteBoolRegKey(platform::HKEY hKey, const char* name, in
 // the result is E_INVALIDARG.
 platform::HRESULT Util_ReadStringRegKeyCch(platform::HKEY hKey, const char* name, char* buffer,
                                            std::size_t size, const char* defaultValue);
+// A text of at most maxChars characters, or nothing when it is missing, empty or longer: a
+// text longer than the program writes is not the program's, and its reader takes its default.
+std::optional<std::string> Util_ReadTextRegKey(platform::HKEY hKey, const char* name,
+                                               std::size_t maxChars);
 // E_INVALIDARG and nothing written when text is null; E_FAIL when it is not UTF-8.
 platform::HRESULT Util_WriteStringRegKey(platform::HKEY hKey, const char* name, const char* text);
 

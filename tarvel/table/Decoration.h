@@ -90,7 +90,8 @@ public:
                                    const std::string& oldName);
     // The sounds of cards and coin; the `sound` setting is left as it is.
     void SetSound(bool on);
-    // Opens the help document, or says that it is missing.
+    // Opens the help document in the desktop's viewer, or in a window of the program's own
+    // where the desktop has none; or says that it is missing.
     void HelpApp();
     // The help document's path; empty when it is nowhere.
     static std::string FindHelpFile();

@@ -60,8 +60,7 @@ void CDecoration::HelpApp() {
         MessageWnd("Файл справки не найден!", static_cast<int>(CMessageBox::kOneButton));
         return;
     }
-    // A viewer that does not start is not reported.
-    platform::OpenDocument(path);
+    platform::OpenDocument(path, GetView());
 }
 
 std::string CDecoration::FindHelpFile() {

@@ -1,6 +1,5 @@
 // The table's settings: read from and written to the program's key, and every change of the
 // settings sheet applied as it comes.
-#include "platform/core/Cp1251.h"
 #include "tarvel/dialogs/Registry.h"
 #include "tarvel/dialogs/Utilities.h"
 #include "tarvel/table/Decoration.h"
@@ -12,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 using platform::HKEY;
 
@@ -26,8 +24,6 @@ constexpr int kDefaultLook = 1;
 // Texts longer than these, in characters, are not the program's: the default is used.
 constexpr std::size_t kNameChars = CPlayer::kMaxNameChars;
 constexpr std::size_t kPathChars = 511;
-// A UTF-8 character takes at most four bytes.
-constexpr std::size_t kUtf8Bytes = 4;
 constexpr int kCapitals[] = {100, 200, 300};
 
 int ReadNumber(HKEY key, const char* name, int defaultValue) {
@@ -47,17 +43,6 @@ bool ReadFlag(HKEY key, const char* name) {
     int value = 0;
     Util_ReadBoolRegKey(key, name, &value, 1);
     return BOOLTobool(value);
-}
-
-// Nothing when the text is missing, empty or longer than maxChars characters.
-std::optional<std::string> ReadText(HKEY key, const char* name, std::size_t maxChars) {
-    std::vector<char> buffer(maxChars * kUtf8Bytes + 1);
-    if (platform::FAILED(Util_ReadStringRegKeyCch(key, name, buffer.data(), buffer.size(), "")))
-        return std::nullopt;
-    std::string text(buffer.data());
-    if (platform::Utf8Length(text) > maxChars)
-        return std::nullopt;
-    return text;
 }
 
 void WriteNumber(HKEY key, const char* name, int value) {
@@ -81,7 +66,8 @@ std::string HistoryValue(std::size_t n) {
 // is emptied. player0 is the name of the session that wrote them and is not read.
 void ReadNameHistory(HKEY key, std::array<std::string, CNameDlg::kNames>& names) {
     for (std::size_t n = 1; n < names.size(); ++n) {
-        std::optional<std::string> name = ReadText(key, HistoryValue(n).c_str(), kNameChars);
+        std::optional<std::string> name =
+            Util_ReadTextRegKey(key, HistoryValue(n).c_str(), kNameChars);
         names[n] = name.value_or("");
         if (!name)
             break;
@@ -194,7 +180,7 @@ void CDecoration::ReadSettingFromReg(HKEY key) {
     if (chatVisible)
         general.SetCheckButtons(CPagePublicSetting::CheckChat);
 
-    Player(1).SetName(ReadText(key, "UserName", kNameChars).value_or(kDefaultUserName));
+    Player(1).SetName(Util_ReadTextRegKey(key, "UserName", kNameChars).value_or(kDefaultUserName));
     ReadNameHistory(key, nameDlg.userNames);
     // Entry 1 is the user's current name; without it a session in which the names dialog
     // never runs would write an empty history and lose the stored one.
@@ -204,12 +190,13 @@ void CDecoration::ReadSettingFromReg(HKEY key) {
     // is applied once its path has been read.
     numberTable = ReadChoice(key, "NumberTable", kDefaultTable);
     look.SetTable(numberTable - 1);
-    look.tableImagePath = ReadText(key, "TableImage", kPathChars).value_or(kDefaultTableImage);
+    look.tableImagePath =
+        Util_ReadTextRegKey(key, "TableImage", kPathChars).value_or(kDefaultTableImage);
     tableImage.LoadFileImage(look.tableImagePath);
 
     numberBG = ReadChoice(key, "NumberBG", kDefaultLook);
     look.SetBG(numberBG - 1);
-    look.brushPath = ReadText(key, "BrushBG", kPathChars).value_or("");
+    look.brushPath = Util_ReadTextRegKey(key, "BrushBG", kPathChars).value_or("");
     if (numberBG == kUserPicture)
         backgroundBrush = UserBrush(look.brushPath);
 
@@ -217,7 +204,8 @@ void CDecoration::ReadSettingFromReg(HKEY key) {
     look.SetShirt(numberShirt - 1);
     if (numberShirt != kUserPicture)
         pack.SetShirt(numberShirt - 1);
-    look.shirtImagePath = ReadText(key, "ShirtImage", kPathChars).value_or(kDefaultShirtImage);
+    look.shirtImagePath =
+        Util_ReadTextRegKey(key, "ShirtImage", kPathChars).value_or(kDefaultShirtImage);
     if (numberShirt == kUserPicture)
         ShowUserShirt(*this, look.shirtImagePath);
 }

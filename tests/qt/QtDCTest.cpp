@@ -208,6 +208,28 @@ TEST(QtDCText, FontsMapToMetricCompatibleFaces) {
     EXPECT_EQ(platform::qt::ToQFont({"Arial", 14, 0}).weight(), QFont::Normal);
 }
 
+// A positive height is the cell the line takes: the largest face whose ascent and descent fit
+// in it, so its letters are smaller. A negative height is the letters' own (the pixel size),
+// whose cell is taller.
+TEST(QtDCText, PositiveHeightIsTheCellNegativeTheCharacterHeight) {
+    for (const Font& f : {Font{"Times New Roman", 20, 400}, Font{"Arial", 16, 600},
+                          Font{"Arial", 14, 400}, Font{"Times New Roman", 18, 400},
+                          Font{"Times New Roman", 30, 700}, Font{"MS Shell Dlg", 11, 400}}) {
+        const QFont cellSized = platform::qt::ToQFont(f);
+        const int cell = QFontMetrics(cellSized).height();
+        EXPECT_LE(cell, f.height) << f.face << ' ' << f.height;
+        EXPECT_GE(cell, f.height - 1) << f.face << ' ' << f.height;
+        EXPECT_LT(cellSized.pixelSize(), f.height) << f.face << ' ' << f.height;
+        QFont larger = cellSized;
+        larger.setPixelSize(cellSized.pixelSize() + 1);
+        EXPECT_GT(QFontMetrics(larger).height(), f.height) << f.face << ' ' << f.height;
+
+        const QFont characterSized = platform::qt::ToQFont({f.face, -f.height, f.weight});
+        EXPECT_EQ(characterSized.pixelSize(), f.height) << f.face << ' ' << f.height;
+        EXPECT_GT(QFontMetrics(characterSized).height(), f.height) << f.face << ' ' << f.height;
+    }
+}
+
 TEST(QtDCText, TextStateStaysSetAndBoldIsWider) {
     Painted({10, 10}, [](DC& dc) {
         const Font bold{"Times New Roman", 30, 700};

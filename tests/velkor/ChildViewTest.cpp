@@ -195,6 +195,39 @@ TEST_F(ChildViewTest, FirstStartHasTheDefaultNamesAndTempo) {
         EXPECT_EQ(view.table.Player(seat).GetMoney(), view.table.amountMoney);
 }
 
+// A stored computer name is taken when it has at most 11 characters, counted as letters and
+// not as bytes; a longer or empty one is not the program's and gives the seat's default name.
+TEST_F(ChildViewTest, StoredComputerNamesLongerThanElevenCharactersGiveTheDefaults) {
+    struct Case {
+        const char* stored;
+        bool kept;
+    };
+    const char* values[] = {"NameComp1", "NameComp2", "NameComp3"};
+    const char* defaults[] = {"Евлампий", "Кирилл", "Кузьма"};
+    for (const Case c : {Case{"Аристарховна", false},
+                         {"Maximilianus", false},
+                         {"Аристархова", true},
+                         {"Maximiliano", true},
+                         {"", false}}) {
+        {
+            const auto key = platform::RegistryKey::Open(CChildView::kRegistryKey);
+            ASSERT_TRUE(key);
+            for (const char* value : values)
+                Util_WriteStringRegKey(key.get(), value, c.stored);
+        }
+        platform::Wnd otherFrame;
+        otherFrame.CreateWnd(nullptr, {0, 0, 800, 650});
+        CChildView other;
+        ASSERT_TRUE(other.Create(&otherFrame, {0, 0, 800, 600}));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(other.table.Player(k + 2).GetName(), c.kept ? c.stored : defaults[k])
+                << values[k] << " = \"" << c.stored << '"';
+    }
+    const auto key = platform::RegistryKey::Open(CChildView::kRegistryKey);
+    for (const char* value : values)
+        Util_DeleteRegValue(key.get(), value);
+}
+
 TEST_F(ChildViewTest, StoredSettingsComeBackInTheNextView) {
     {
         const auto key = platform::RegistryKey::Open(CChildView::kRegistryKey);

@@ -1,9 +1,12 @@
 // The program's main window: first start, the toolbar, keys and context menu, the placement
 // kept between runs, and the close that waits for the game.
+#include "Velkor/shell/Application.h"
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
 #include "tarvel/dialogs/Registry.h"
+#include "tarvel/resources/ResourceIds.h"
+#include "tarvel/resources/Resources.h"
 #include "tests/Pace.h"
 #include "tests/qt/BoxAnswerer.h"
 #include "tests/velkor/ViewTesting.h"
@@ -13,10 +16,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -56,6 +63,33 @@ void ForgetSettings() {
     for (const char* name : {"Left", "Top", "Width", "Height", "ShowMode", "RateGame",
                              "DifficultGame", "AnimationCards"})
         Util_DeleteRegValue(key.get(), name);
+}
+
+// What a right click on a widget shows: the items of the menu ("-" a separator), none when
+// no menu shows, and whether "Игра далее" is greyed. The menu is closed as soon as it shows.
+struct ShownMenu {
+    QStringList items;
+    bool nextGameGreyed = false;
+};
+ShownMenu RightClick(QWidget* widget) {
+    ShownMenu shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions()) {
+            shown.items << (a->isSeparator() ? "-" : a->text());
+            if (a->text() == "Игра далее")
+                shown.nextGameGreyed = !a->isEnabled();
+        }
+        menu->close();
+    });
+    look.start(5);
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    return shown;
 }
 
 class MainFrameQtTest : public ::testing::Test {
@@ -125,6 +159,13 @@ TEST_F(MainFrameQtTest, FirstStart) {
     EXPECT_EQ(w->minimumWidth(), 636);
     EXPECT_EQ(w->minimumHeight(), 487 + 19 + frame->toolBar.Height());
     EXPECT_EQ(w->maximumSize(), QSize(1600, 1280));
+    // The window shows the program's own icon, as the art carries it.
+    const auto icon = TarvelResources().Find(platform::ResourceType::Icon, kProgramIcon, 1);
+    ASSERT_FALSE(icon.empty());
+    EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_EQ(w->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+              QImage::fromData(icon.data(), static_cast<int>(icon.size()))
+                  .convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(View().table.Player(2).GetName(), "Евлампий");
     EXPECT_EQ(View().table.Player(3).GetName(), "Кирилл");
     EXPECT_EQ(View().table.Player(4).GetName(), "Кузьма");
@@ -159,25 +200,17 @@ TEST_F(MainFrameQtTest, KeysToolbarAndMenuFollowTheGame) {
     EXPECT_EQ(answerer.titles.size(), 1u) << "a new party asks nothing the first time";
     ASSERT_TRUE(WaitFor([&] { return !View().IsIdle(); }));
 
-    // While the game runs the menu greys "Игра далее".
-    QStringList items;
-    bool nextGameGreyed = false;
-    QTimer::singleShot(50, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* a : menu->actions()) {
-                items << (a->isSeparator() ? "-" : a->text());
-                if (a->text() == "Игра далее")
-                    nextGameGreyed = !a->isEnabled();
-            }
-            menu->close();
-        }
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
-                            Widget(View())->mapToGlobal(QPoint(20, 20)));
-    QApplication::sendEvent(Widget(View()), &event);
-    EXPECT_EQ(items, (QStringList{"Игра далее", "Новая партия", "-", "Игроки", "Настройки",
-                                  "Статистика", "Справка"}));
-    EXPECT_TRUE(nextGameGreyed);
+    // While the game runs the menu greys "Игра далее". A right click on a card shows the
+    // view's menu too: late in a game the cards cover most of the table.
+    ASSERT_TRUE(WaitFor([&] { return !HandOf(View(), 1).empty(); }));
+    CCard* card = HandOf(View(), 1).front();
+    for (QWidget* clicked : {Widget(View()), Widget(*card)}) {
+        const ShownMenu menu = RightClick(clicked);
+        EXPECT_EQ(menu.items.join('|').toStdString(),
+                  "Игра далее|Новая партия|-|Игроки|Настройки|Статистика|Справка")
+            << (clicked == Widget(View()) ? "the view" : "a card");
+        EXPECT_TRUE(menu.nextGameGreyed);
+    }
 
     QAction* next = frame->toolBar.Action(CChildView::ID_NEXT_GAME);
     ASSERT_TRUE(WaitFor([&] { return View().nextGameEnabled == 1 || View().partyEnded == 1; }));
@@ -198,6 +231,33 @@ TEST_F(MainFrameQtTest, KeysToolbarAndMenuFollowTheGame) {
     Key(Qt::Key_F1);
     ASSERT_FALSE(answerer.texts.empty());
     EXPECT_EQ(answerer.texts.back().toStdString(), "Файл справки не найден!");
+}
+
+// A new party confirmed between two games takes the next game away at once, from the view and
+// from the toolbar: the party begins with its own first game.
+TEST_F(MainFrameQtTest, ConfirmedNewPartyBetweenGamesOffersNoNextGame) {
+    Quick();
+    Key(Qt::Key_F2);
+    QAction* next = frame->toolBar.Action(CChildView::ID_NEXT_GAME);
+    ASSERT_TRUE(WaitFor([&] { return next->isEnabled() || View().partyEnded == 1; }));
+    ASSERT_EQ(View().partyEnded, 0);
+    ASSERT_TRUE(WaitFor([&] { return View().IsIdle(); }));
+
+    answerer.answer = "Да";
+    Key(Qt::Key_F2);
+    answerer.answer = "ОК";
+    EXPECT_EQ(answerer.texts.back().toStdString(),
+              "Начать новую партию?\nДанная партия будет прервана!");
+    EXPECT_FALSE(View().IsCommandEnabled(CChildView::ID_NEXT_GAME));
+    View().OnCommand(CChildView::ID_NEXT_GAME);
+    EXPECT_EQ(View().busySteps, 0) << "the next game of the party given up was started";
+    EXPECT_TRUE(WaitFor([&] { return !next->isEnabled(); }, 2000));
+    ASSERT_TRUE(WaitFor([&] {
+        return Widget(*frame)->windowTitle().toStdString() == "Карточная игра Крамеля - Игра №1";
+    }));
+    ASSERT_TRUE(WaitFor([&] { return View().awaitingUser && View().IsIdle(); }));
+    EXPECT_EQ(View().rules.gameNumber, 1);
+    EXPECT_FALSE(next->isEnabled());
 }
 
 // Closing during a move hides the window at once; it goes when the game has stopped, and
@@ -402,6 +462,27 @@ TEST(VelkorProgramTest, ASignalToEndClosesAndSaves) {
         EXPECT_EQ(saved.value("RateGame"), "dword:300");
         EXPECT_EQ(saved.value("NameComp1"), "sz:Евлампий");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own dialogs and buttons speak the program's language, whatever the desktop's is. Last
+// in this file: the application is set up as the program's for the rest of the run.
+TEST(ApplicationQtTest, QtsOwnDialogsSpeakRussian) {
+    velkor::SetUpApplication();
+    QFileDialog files(nullptr, "", QString(), "(*.bmp)");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList buttons;
+    for (const QPushButton* b : files.findChildren<QPushButton*>())
+        buttons << b->text();
+    EXPECT_EQ(buttons.join('|').toStdString(), "&Открыть|Отмена");
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "&Да");
+    EXPECT_EQ(box.button(QMessageBox::No)->text().toStdString(), "&Нет");
+    EXPECT_EQ(QLocale().language(), QLocale::Russian);
 }
 
 } // namespace

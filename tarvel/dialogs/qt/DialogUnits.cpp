@@ -23,9 +23,9 @@ DialogUnits::DialogUnits() {
     baseY = metrics.height();
 }
 
-// 8 points at 96 pixels per inch.
+// 8 points at 96 pixels per inch: a character height of 11 pixels.
 QFont DialogUnits::Font() {
-    return platform::qt::ToQFont({"MS Shell Dlg", 11, 400});
+    return platform::qt::ToQFont({"MS Shell Dlg", -11, 400});
 }
 
 int DialogUnits::X(int du) const {

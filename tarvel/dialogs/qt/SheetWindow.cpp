@@ -5,7 +5,9 @@
 #include "tarvel/dialogs/qt/SheetWidget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 
 namespace tarvel::qt {
 
@@ -36,13 +38,23 @@ void SheetWindow::Update() {
         widget->Update();
 }
 
+namespace {
+
+// Where the user keeps his pictures; his home folder when the desktop made him none.
+QString PicturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+} // namespace
+
 // Over the sheet, which is what the user looks at when he asks for it; nothing once the
 // sheet is gone from the screen.
 std::optional<std::string> SheetWindow::ChooseFile(const std::string& title,
                                                    const std::string& filter) {
     if (!widget)
         return std::nullopt;
-    QFileDialog dialog(widget, QString::fromStdString(title), QString(),
+    QFileDialog dialog(widget, QString::fromStdString(title), PicturesFolder(),
                        QString::fromStdString(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -8,6 +8,8 @@
 #include "tests/tarvel/dialogs/SettingsRecorder.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -217,7 +220,7 @@ TEST_F(AdjustmentQtTest, APictureButtonStoresTheChosenFileBeforeItSends) {
     WithModal<QFileDialog, int>(
         [&](QFileDialog& files) {
             EXPECT_EQ(files.windowTitle(), QString("Выбрать кисть заполнения окна"));
-            EXPECT_EQ(files.nameFilters(), QStringList{"Картинки (*.bmp)"});
+            EXPECT_EQ(files.nameFilters(), QStringList{"(*.bmp)"});
             files.reject();
         },
         [&] {
@@ -245,12 +248,43 @@ TEST_F(AdjustmentQtTest, APictureButtonStoresTheChosenFileBeforeItSends) {
     WithModal<QFileDialog, int>(
         [&](QFileDialog& files) {
             EXPECT_EQ(files.windowTitle(), QString("Выбрать картинку для игрового стола"));
-            EXPECT_EQ(files.nameFilters(), QStringList{"Картинки (*.bmp *.jpg *.gif)"});
+            EXPECT_EQ(files.nameFilters(), QStringList{"(*.bmp *.jpg *.gif)"});
         },
         [&] {
             QTest::mouseClick(Control(View::IDC_SETTABLEIMAGE), Qt::LeftButton);
             return 0;
         });
+}
+
+// Every picture dialog opens in the folder where the desktop keeps the user's pictures, not in
+// the folder the program was started from.
+TEST_F(AdjustmentQtTest, PictureDialogsOpenInTheUsersPicturesFolder) {
+    const QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    ASSERT_NE(QDir::currentPath(), pictures.path());
+    QFile userDirs(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                   "/user-dirs.dirs");
+    ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures.path()) + "\"\n");
+    userDirs.close();
+    sheet.pageView.SetShirt(6);
+    sheet.pageView.SetTable(6);
+    sheet.pageView.SetBG(6);
+    Open(1);
+    for (const int button :
+         {View::IDC_SETSHIRTIMAGE, View::IDC_SETTABLEIMAGE, View::IDC_SETBRUSHVIEW}) {
+        WithModal<QFileDialog, int>(
+            [&](QFileDialog& files) {
+                EXPECT_EQ(files.directory().absolutePath().toStdString(),
+                          pictures.path().toStdString())
+                    << button;
+            },
+            [&] {
+                QTest::mouseClick(Control(button), Qt::LeftButton);
+                return 0;
+            });
+    }
+    userDirs.remove();
 }
 
 TEST_F(AdjustmentQtTest, ClosingOnTheLookPageHidesTheSheetAndKeepsPageOne) {
