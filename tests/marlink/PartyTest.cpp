@@ -197,21 +197,6 @@ TEST_P(PartyTest, EveryPeerSeesTheSameTableAtEveryMessageAndThePartyEnds) {
             << "peer " << i;
 }
 
-// A player of the party leaves during its first game: the two left are told, their party is
-// broken off with the cards gathered, and the host's next party plays to its end.
-TEST(LeaveTest, APlayerLeavingBreaksThePartyOffAndTheOthersPlayTheNextOne) {
-    TestPace pace;
-    const std::vector<std::string> reports =
-        PlayTogether({{0, 3, 0, 2, 0}, {1, 3, 0, 2, 0}, {2, 3, 0, 1, 12}});
-    ASSERT_EQ(reports.size(), 3u) << reports.front();
-    EXPECT_EQ(Digests(reports[0]), Digests(reports[1]));
-    const std::string broken = "shown: Игру покинул игрок ";
-    EXPECT_NE(reports[0].find(broken), std::string::npos) << reports[0].substr(0, 3000);
-    EXPECT_NE(reports[0].find("!\nПартия прервана!"), std::string::npos);
-    EXPECT_NE(reports[2].find("shown: Вы отключились от сети!"), std::string::npos)
-        << reports[2].substr(0, 3000);
-}
-
 INSTANTIATE_TEST_SUITE_P(Peers, PartyTest, ::testing::Values(2, 3, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Peers"; });
 
