@@ -96,14 +96,7 @@ void CChildView::OnCardClicked(CCard* card) {
 
 void CChildView::ResetParty() {
     table.messageLine.SetText("Новая партия!");
-    rules.gameNumber = 0;
-    for (int seat = 1; seat <= table.numberPlayers; ++seat) {
-        CPlayer& player = table.Player(seat);
-        player.SetMoney(table.amountMoney);
-        player.SetNumberRoll(0);
-        player.SetNumberVictory(0);
-    }
-    table.bank.SetMoney(0);
+    ResetScores();
     UpdateStatistics();
 }
 

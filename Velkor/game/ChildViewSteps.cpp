@@ -31,14 +31,7 @@ platform::Point ShakeOffset(int seat) {
 void CChildView::ResetParty() {
     // A game that a stopped step still ended is not continued in the new party.
     DisableNextGame();
-    rules.gameNumber = 0;
-    for (int seat = 1; seat <= table.numberPlayers; ++seat) {
-        CPlayer& player = table.Player(seat);
-        player.SetMoney(table.amountMoney);
-        player.SetNumberRoll(0);
-        player.SetNumberVictory(0);
-    }
-    table.bank.SetMoney(0);
+    ResetScores();
     if (rules.currentPlayer == 0)
         rules.currentPlayer = 2;
 }

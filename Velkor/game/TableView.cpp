@@ -114,6 +114,17 @@ void CTableView::LayOutTable(int cx, int cy) {
     table.OnSize(cx, cy);
 }
 
+void CTableView::ResetScores() {
+    rules.gameNumber = 0;
+    for (int seat = 1; seat <= table.numberPlayers; ++seat) {
+        CPlayer& player = table.Player(seat);
+        player.SetMoney(table.amountMoney);
+        player.SetNumberRoll(0);
+        player.SetNumberVictory(0);
+    }
+    table.bank.SetMoney(0);
+}
+
 bool CTableView::LayCardOnTable(CCard& card) {
     const bool last = rules.LayCard(card);
     AnimateCardToTable(card);

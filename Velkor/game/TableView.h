@@ -63,6 +63,10 @@ protected:
     void WhenTableFree(std::function<void()> work);
     void LayOutTable(int cx, int cy);
 
+    // A party's start: game 0, every seat at the capital with no rolls and no wins, the bank
+    // empty.
+    void ResetScores();
+
     // The moves of a step. The card leaves its hand for its table slot; true when it was the
     // mover's last card.
     bool LayCardOnTable(CCard& card);

@@ -33,14 +33,11 @@ struct PinnedClock {
     static inline std::time_t next = 0;
 };
 
-// What one peer does: it hosts on port (peer 0) or joins it, then plays until it has seen
-// parties end, or leaves the session once it has applied leaveAfter game messages.
+// What one peer does: it hosts on port (peer 0) or joins it, then plays until the party ends.
 struct Plan {
     int index = 0;
     int players = 2;
     int port = 0;
-    int parties = 1;
-    std::size_t leaveAfter = 0;
 };
 
 // Clicks the first card the user may lay, while it is his turn and nothing moves.
@@ -83,7 +80,6 @@ std::string Play(NamespaceChild& child, const Plan& plan) {
     int ended = 0;
     bool inParty = false;
     bool asked = false;
-    bool left = false;
     const bool done = Eventually(
         loop,
         [&] {
@@ -92,19 +88,11 @@ std::string Play(NamespaceChild& child, const Plan& plan) {
                 inParty = true, asked = false;
             if (inParty && view.partyEnded)
                 inParty = false, ++ended;
-            if (left)
-                return CDirectPlay::sessionPlayers == 0 && quiet;
-            if (plan.leaveAfter && view.digests.size() >= plan.leaveAfter) {
-                left = true;
-                view.OnCommand(CChildView::ID_CONNECT); // "Отключить"
-                return false;
-            }
-            if (ended == plan.parties && quiet)
+            if (ended == 1 && quiet)
                 return true;
-            // The first party waits for everybody, a later one starts with who is left.
-            const int seated = ended == 0 ? plan.players : CDirectPlay::sessionPlayers.load();
             if (plan.index == 0 && !inParty && !asked && quiet &&
-                view.table.numberPlayers == seated && CDirectPlay::sessionPlayers == seated &&
+                view.table.numberPlayers == plan.players &&
+                CDirectPlay::sessionPlayers == plan.players &&
                 view.IsCommandEnabled(CChildView::ID_NEW_PARTY)) {
                 asked = true;
                 view.OnCommand(CChildView::ID_NEW_PARTY);
@@ -188,7 +176,7 @@ TEST_P(PartyTest, EveryPeerSeesTheSameTableAtEveryMessageAndThePartyEnds) {
     const int players = GetParam();
     std::vector<Plan> plans;
     for (int i = 0; i < players; ++i)
-        plans.push_back({i, players, 0, 1, 0});
+        plans.push_back({i, players, 0});
     const std::vector<std::string> reports = PlayTogether(plans);
     ASSERT_EQ(reports.size(), plans.size()) << reports.front();
     EXPECT_NE(reports[0].find("game 1"), std::string::npos) << reports[0].substr(0, 2000);
