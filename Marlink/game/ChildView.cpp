@@ -176,6 +176,7 @@ void CChildView::OnPlayerCreated(const CDataPlayer& record) {
 // The table changes when no step works on it any more.
 void CChildView::OnPlayerDestroyed(CDirectPlay::PlayerId id) {
     const int before = CDirectPlay::sessionPlayers--;
+    sendQueue.OnPlayerLeft();
     WhenTableFree([this, id, before] { RemovePlayer(id, before); });
 }
 
@@ -189,7 +190,6 @@ void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
         return;
     }
     if (CDirectPlay::sessionPlayers == 1) {
-        partyEnded = true;
         ShowLabel(kWaitPlayersText);
         SitAlone(1);
         return;
@@ -216,7 +216,7 @@ void CChildView::SitAlone(std::uint8_t ownFlag) {
     table.numberPlayers = 1;
     table.Player(1).SetMoney(table.amountMoney);
     table.Player(1).data.flag = ownFlag;
-    table.pack.CardsToPack();
+    EndParty();
     ShowSeats();
 }
 
@@ -244,8 +244,7 @@ void CChildView::AfterPlayerLeft(const std::string& name, bool partyPlayer) {
         }
         say(left + "\nВозможно начало новой партии!");
         ShowLabel(kWaitPartyText);
-        table.pack.CardsToPack();
-        partyEnded = true;
+        EndParty();
         return;
     }
     if (!partyPlayer) {
@@ -264,8 +263,20 @@ void CChildView::AfterPlayerLeft(const std::string& name, bool partyPlayer) {
         ShowLabel(kWaitPartyText);
     }
     SetTitle(kTitle);
+    EndParty();
+}
+
+// A party broken off ends all of it here: a deal under way (a void one whose dealer has gone
+// too), the dealing of this peer, the new-party command's wait for the players, the next
+// game. The next party deals afresh.
+void CChildView::EndParty() {
     table.pack.CardsToPack();
     partyEnded = true;
+    dealDone = true;
+    initiator = false;
+    awaitingPlayers = false;
+    nextGameEnabled = 0;
+    CommandsChanged();
 }
 
 void CChildView::OnPlayerChanged(CDirectPlay::PlayerId id) {

@@ -100,6 +100,7 @@ private:
     void SitAlone(std::uint8_t ownFlag);
     void CompactSeats();
     void AfterPlayerLeft(const std::string& name, bool partyPlayer);
+    void EndParty();
 
     // Game messages: the checks, then the reactions.
     void OnGameMessage(const CDirectPlay::Received& received);

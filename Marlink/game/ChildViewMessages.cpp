@@ -3,6 +3,9 @@
 #include "Marlink/game/ChildView.h"
 #include "Marlink/game/SeatMapping.h"
 
+#include <algorithm>
+#include <array>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 
@@ -13,6 +16,32 @@ namespace {
 constexpr const char* kWaitPartyText = "Ждите начала партии!";
 constexpr const char* kWaitEndText = "Ждите окончания партии!";
 constexpr const char* kCardsInitText = "Инициализация карт...";
+
+// How far a party has come: its game, the games won, then the cards laid and the rolls of
+// this game, every one of which only grows while the party runs.
+using Progress = std::tuple<int, int, int>;
+
+Progress ProgressOf(int gameNumber, const std::array<CDataPlayer, 4>& players,
+                    const std::array<CardRecord, kCards>& cards) {
+    int won = 0;
+    int moves = 0;
+    for (const CDataPlayer& p : players)
+        won += p.numberVictory, moves += p.numberRoll;
+    for (const CardRecord& c : cards)
+        moves += c.state == CCard::kOnTable ? 1 : 0;
+    return {gameNumber, won, moves};
+}
+
+Progress ProgressOf(int gameNumber, const CDecoration& table) {
+    std::array<CDataPlayer, 4> players;
+    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
+        players[static_cast<std::size_t>(seat - 1)] = table.Player(seat).data;
+    std::array<CardRecord, kCards> cards{};
+    for (int k = 0; k < std::min<int>(table.pack.GetNumberCardsInPack(), kCards); ++k)
+        cards[static_cast<std::size_t>(k)].state =
+            static_cast<std::uint8_t>(table.pack.GetCard(k)->state);
+    return ProgressOf(gameNumber, players, cards);
+}
 
 } // namespace
 
@@ -130,6 +159,10 @@ void CChildView::OnInitNewPlayers(const MsgInitNewPlayers& m) {
 
 void CChildView::OnDataNewPlayers(const MsgDataNewPlayers& m) {
     if (TakesPart() || directPlay.role == CDirectPlay::kHost)
+        return;
+    // The host builds the table when it sends it: a move sent meanwhile by another peer can
+    // reach this one first, and the older table would take it back.
+    if (ProgressOf(m.gameNumber, m.players, m.cards) < ProgressOf(rules.gameNumber, table))
         return;
     const std::optional<int> filled =
         seats::SeatPlayers(table, m.players, directPlay.localPlayerId);

@@ -46,10 +46,20 @@ void CSendQueue::OnAskTimer() {
     if (!owner.IsIdle())
         return;
     window.KillTimer(kAskTimer);
+    if (CDirectPlay::sessionPlayers <= 1) {
+        ++question;
+        Flush();
+        return;
+    }
     // A new question: the answers to the ones before it no longer count.
     readyReplies = 0;
     Send(MsgQueryReady{{++question, session.localPlayerId}}, true);
     owner.OnHandshakeSent();
+}
+
+void CSendQueue::OnPlayerLeft() {
+    if (!Queued().empty())
+        window.SetTimer(kAskTimer, timing::TimerMs(kAskPeriod));
 }
 
 void CSendQueue::OnHandshake(std::span<const std::uint8_t> bytes) {

@@ -56,8 +56,11 @@ public:
 
     // Appends a code of 3 to 12 (others are ignored) and arms the asking timer.
     void QueueMessage(int code);
-    // The asking timer's tick.
+    // The asking timer's tick. With nobody else to ask, the queue goes at once.
     void OnAskTimer();
+    // A player has left: a question out now may wait for his answer for ever, so it is put
+    // again, to those who are left.
+    void OnPlayerLeft();
     // A received ready question or answer; anything else is dropped.
     void OnHandshake(std::span<const std::uint8_t> bytes);
     // A chat line to the other peers; this one shows it itself.

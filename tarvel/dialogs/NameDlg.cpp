@@ -5,8 +5,13 @@
 #include "tarvel/dialogs/DialogDisplay.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 namespace {
+
+std::mutex hookMutex;
+CNameDlg::AnswerHook answerHook;
 
 std::string Limited(const std::string& text) {
     return platform::Utf8Left(text, CNameDlg::kMaxChars);
@@ -18,8 +23,18 @@ void CNameDlg::SetNumberName(const int& n) {
     numberName = static_cast<std::uint8_t>(n);
 }
 
+void CNameDlg::SetAnswerHook(AnswerHook hook) {
+    const std::lock_guard lock(hookMutex);
+    answerHook = std::move(hook);
+}
+
 int CNameDlg::DoModal() {
-    return RunNameDialog(*this);
+    AnswerHook hook;
+    {
+        const std::lock_guard lock(hookMutex);
+        hook = answerHook;
+    }
+    return hook ? hook(*this) : RunNameDialog(*this);
 }
 
 void CNameDlg::DoDataExchange(bool saveAndValidate) {

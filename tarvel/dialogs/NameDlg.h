@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     void SetNumberName(const int& n);
     // platform::IDOK or platform::IDCANCEL.
     int DoModal();
+    // While set, a test answers every run in place of the display, as a user would: it
+    // fills the fields and returns platform::IDOK or platform::IDCANCEL.
+    using AnswerHook = std::function<int(CNameDlg&)>;
+    static void SetAnswerHook(AnswerHook hook);
 
     // One row of another player: its label, its edit and the edit's text.
     struct Row {

@@ -23,11 +23,14 @@ class PlayingView : public CChildView {
 public:
     std::vector<std::string> digests;
 
-    // The table now, named by player ids.
+    // The table now, named by player ids; of the players only those who take part in the
+    // party, so that a peer who watches it has the same.
     std::string Digest(bool withMover = true) const {
         std::vector<std::tuple<CDirectPlay::PlayerId, int, int, int>> players;
         for (int seat = 1; seat <= table.numberPlayers; ++seat) {
             const CPlayer& p = table.Player(seat);
+            if (p.data.flag != 1)
+                continue;
             players.emplace_back(p.data.playerId, p.GetMoney(), p.GetNumberVictory(),
                                  p.GetNumberRoll());
         }

@@ -1,5 +1,6 @@
 #include "NamespaceChild.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +16,7 @@ namespace {
 // come only once they all ended: each word is a byte instead, and a report ends with a 0.
 constexpr char kReady = 'R';
 constexpr char kStop = 'S';
+constexpr char kGo = 'G';
 
 void CloseFd(int& fd) {
     if (fd >= 0)
@@ -24,10 +26,10 @@ void CloseFd(int& fd) {
 
 // Waits for fd to become readable, until deadline.
 bool Readable(int fd, std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
+                                                             std::chrono::steady_clock::now());
     pollfd p{fd, POLLIN, 0};
-    return left.count() > 0 && poll(&p, 1, static_cast<int>(left.count())) == 1;
+    return poll(&p, 1, static_cast<int>(std::max<long>(left.count(), 0))) == 1;
 }
 
 bool EnterNamespace(const std::string& netns) {
@@ -41,6 +43,8 @@ bool EnterNamespace(const std::string& netns) {
 } // namespace
 
 NamespaceChild::NamespaceChild(const std::string& netns, const Body& body) {
+    // A word to a child that has ended fails on its own; it must not end the test.
+    signal(SIGPIPE, SIG_IGN);
     if (pipe2(toParent_, O_CLOEXEC) != 0 || pipe2(toChild_, O_CLOEXEC) != 0)
         return;
     pid_ = fork();
@@ -81,6 +85,12 @@ bool NamespaceChild::WaitForStop(std::chrono::milliseconds timeout) {
     return Readable(toChild_[0], std::chrono::steady_clock::now() + timeout);
 }
 
+bool NamespaceChild::WaitForGo(std::chrono::milliseconds timeout) {
+    char c = 0;
+    return Readable(toChild_[0], std::chrono::steady_clock::now() + timeout) &&
+           read(toChild_[0], &c, 1) == 1 && c == kGo;
+}
+
 bool NamespaceChild::WaitReady(std::chrono::milliseconds timeout) {
     char c = 0;
     return pid_ > 0 && Readable(toParent_[0], std::chrono::steady_clock::now() + timeout) &&
@@ -90,6 +100,19 @@ bool NamespaceChild::WaitReady(std::chrono::milliseconds timeout) {
 void NamespaceChild::Stop() {
     if (toChild_[1] >= 0 && write(toChild_[1], &kStop, 1) == 1)
         CloseFd(toChild_[1]);
+}
+
+void NamespaceChild::Go() {
+    if (toChild_[1] >= 0 && write(toChild_[1], &kGo, 1) != 1)
+        CloseFd(toChild_[1]);
+}
+
+void NamespaceChild::Kill() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 std::string NamespaceChild::Finish(std::chrono::milliseconds timeout) {

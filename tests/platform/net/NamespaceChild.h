@@ -22,13 +22,18 @@ public:
     NamespaceChild(const NamespaceChild&) = delete;
     NamespaceChild& operator=(const NamespaceChild&) = delete;
 
-    // In the child: tells the parent it is ready, and waits until the parent says stop.
+    // In the child: tells the parent it is ready, and waits until the parent says stop, or
+    // says go on (false on stop or time-out), as often as the parent does.
     void SignalReady();
     bool WaitForStop(std::chrono::milliseconds timeout);
+    bool WaitForGo(std::chrono::milliseconds timeout);
 
     // In the parent.
     bool WaitReady(std::chrono::milliseconds timeout);
     void Stop();
+    void Go();
+    // Kills the child at once and reaps it: a machine that vanishes.
+    void Kill();
     // Waits for the child's end: its report, or why there is none.
     std::string Finish(std::chrono::milliseconds timeout);
 

@@ -1,0 +1,231 @@
+#include "Peer.h"
+#include "tests/Pace.h"
+
+#include <gtest/gtest.h>
+
+// Players who come and go around a session's parties, each peer in a process of its own over
+// the real session: joining before and during a party, renaming, leaving in order and
+// vanishing, the host too. Every test ends with every peer still there idle and able to close.
+namespace {
+
+using namespace marlinktest;
+
+constexpr const char* kWaitPlayers = "Ждем подключения игроков!";
+constexpr const char* kStartParty = "Вам начинать партию!";
+constexpr const char* kWaitParty = "Ждите начала партии!";
+constexpr const char* kWaitEnd = "Ждите окончания партии!";
+
+std::string Name(int index) {
+    return "Игрок " + std::to_string(index + 1);
+}
+
+// The game messages a peer has applied, with the party under way: the point at which a test
+// holds its peers, the same on all of them since all apply the same messages.
+bool PartyUnderWay(const Peer& peer) {
+    return !peer.view.partyEnded && peer.view.digests.size() >= 12;
+}
+
+std::string Closes(Peer& peer) {
+    return peer.CanClose() ? "" : "cannot close";
+}
+
+std::string Failures(const std::vector<std::string>& reports) {
+    std::string failures;
+    for (const std::string& r : reports) {
+        for (const std::string& line : LinesOf(r, "FAILED: "))
+            failures += line + "\n";
+        // A peer that did not end as planned.
+        if (r.rfind("the child", 0) == 0)
+            failures += r.substr(0, 300) + "\n";
+    }
+    return failures;
+}
+
+// The seats a peer notes, "id:name:flag, ..." from its own seat on.
+std::vector<std::string> SeatsOf(const std::string& noted) {
+    std::vector<std::string> seats;
+    for (std::size_t at = 0; at < noted.size();) {
+        const std::size_t end = std::min(noted.find(", ", at), noted.size());
+        seats.push_back(noted.substr(at, end - at));
+        at = end + 2;
+    }
+    return seats;
+}
+
+// The host's seats as the peer sitting at seat `first` of them sees them: himself first,
+// then the others in the host's order.
+std::vector<std::string> Rotated(std::vector<std::string> seats, std::size_t first) {
+    std::rotate(seats.begin(), seats.begin() + static_cast<std::ptrdiff_t>(first), seats.end());
+    return seats;
+}
+
+// The digests after the last start of a party. The start itself still shows the cards of
+// the party before, whose owners' seats have moved for the new one.
+std::vector<std::string> LastParty(const std::vector<std::string>& digests) {
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < digests.size(); ++k)
+        if (digests[k].rfind("7 ", 0) == 0)
+            from = k + 1;
+    return {digests.begin() + static_cast<std::ptrdiff_t>(from), digests.end()};
+}
+
+class ComeAndGoTest : public ::testing::Test {
+protected:
+    TestPace pace;
+};
+
+// Each peer notes its seats and its label every time one more player is seated.
+TEST_F(ComeAndGoTest, PlayersJoiningBeforeAPartyAreSeatedInTheHostsOrderOnEveryPeer) {
+    Session session;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
+            for (int players = i + 1; players <= 4; ++players) {
+                if (!peer.Until([&] { return peer.Seated(players, players); }, 60s))
+                    return "not seated with " + std::to_string(players) + ": " + peer.Seats();
+                peer.Note(peer.Seats());
+                peer.Note(peer.Label());
+                if (!peer.Barrier())
+                    return "not let on";
+            }
+            return Closes(peer);
+        })) << Failures(session.Finish());
+        ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    }
+    const std::vector<std::string> reports = session.Finish();
+    ASSERT_EQ(Failures(reports), "");
+    const std::vector<std::string> host = LinesOf(reports[0], "note: ");
+    ASSERT_EQ(host.size(), 8u);
+    EXPECT_EQ(host[1], kWaitPlayers);
+    for (std::size_t players = 2; players <= 4; ++players) {
+        const std::vector<std::string> seats = SeatsOf(host[2 * (players - 1)]);
+        ASSERT_EQ(seats.size(), players);
+        for (std::size_t k = 0; k < players; ++k)
+            EXPECT_NE(seats[k].find(":" + Name(static_cast<int>(k)) + ":1"), std::string::npos)
+                << seats[k];
+        EXPECT_EQ(host[2 * (players - 1) + 1], kStartParty);
+        for (std::size_t guest = 1; guest < players; ++guest) {
+            const std::vector<std::string> noted = LinesOf(reports[guest], "note: ");
+            const std::size_t at = 2 * (players - 1 - guest);
+            ASSERT_GT(noted.size(), at + 1);
+            EXPECT_EQ(SeatsOf(noted[at]), Rotated(seats, guest)) << "guest " << guest;
+            EXPECT_EQ(noted[at + 1], kWaitParty);
+        }
+    }
+}
+
+// A fourth player comes while three play: he watches the running table, paying nothing, and
+// plays the next party when the host's question about new players is answered "Да".
+TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
+    Session session;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
+            if (!peer.Until([&] { return peer.Seated(3, 3); }, 60s) || !peer.Barrier())
+                return "not seated: " + peer.Seats();
+            if (i == 0 && !peer.StartParty())
+                return "no party";
+            if (!peer.Until([&] { return PartyUnderWay(peer); }, 60s) || !peer.Barrier())
+                return "the party did not get under way";
+            if (!peer.PlayParty() || !peer.Barrier())
+                return "the first party did not end";
+            peer.Note(peer.view.Digest(false));
+            if (i == 0 && !peer.StartParty())
+                return "no second party";
+            if (!peer.PlayParty())
+                return "the second party did not end";
+            return peer.Barrier() ? Closes(peer) : "not let on";
+        })) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    ASSERT_TRUE(session.Start(Name(3), [](Peer& peer) -> std::string {
+        if (!peer.Until([&] { return peer.Label() == kWaitEnd; }, 60s))
+            return "never told to wait: " + peer.Label();
+        // While the others play on he sees their table and cannot move.
+        if (!peer.Barrier())
+            return "the first party did not end";
+        peer.Note(peer.view.Digest(false));
+        peer.Note(std::to_string(peer.view.table.Player(1).GetMoney()));
+        if (!peer.PlayParty())
+            return "did not play the second party";
+        return peer.Barrier() ? Closes(peer) : "not let on";
+    })) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    const std::vector<std::string> reports = session.Finish();
+    ASSERT_EQ(Failures(reports), "");
+    const std::vector<std::string> host = LinesOf(reports[0], "note: ");
+    const std::vector<std::string> watcher = LinesOf(reports[3], "note: ");
+    ASSERT_EQ(host.size(), 1u);
+    ASSERT_EQ(watcher.size(), 2u);
+    EXPECT_EQ(watcher[0], host[0]);
+    EXPECT_EQ(watcher[1], "100");
+    const std::vector<std::string> party = LastParty(LinesOf(reports[0], ""));
+    ASSERT_FALSE(party.empty());
+    EXPECT_NE(party.front().find("[4 "), std::string::npos) << party.front();
+    for (std::size_t peer = 1; peer < 4; ++peer)
+        EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[peer], ""))), "") << "peer " << peer;
+}
+
+enum class Leaving { InOrder, Killed };
+
+class LeaveTest : public ::testing::TestWithParam<Leaving> {
+protected:
+    TestPace pace;
+};
+
+// A player of the party leaves during a game: the two left are told, their party is broken
+// off with the cards gathered, and the host's next party plays to its end.
+TEST_P(LeaveTest, APartyPlayerLeavingBreaksThePartyOffAndTheOthersPlayTheNextOne) {
+    Session session;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
+            if (!peer.Until([&] { return peer.Seated(3, 3); }, 60s) || !peer.Barrier())
+                return "not seated: " + peer.Seats();
+            if (i == 0 && !peer.StartParty())
+                return "no party";
+            if (!peer.Until([&] { return PartyUnderWay(peer); }, 60s) || !peer.Barrier())
+                return "the party did not get under way";
+            if (i == 2) {
+                peer.Disconnect();
+                return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
+                           ? Closes(peer)
+                           : "did not leave";
+            }
+            const std::string left = "Игру покинул игрок " + Name(2) + "!\nПартия прервана!";
+            if (!peer.Until([&] { return peer.HasShown(left) && peer.Seated(2, 2); }, 30s))
+                return "not told of the leave: " + peer.Seats();
+            peer.Note(peer.Label());
+            peer.Note(peer.Gathered() && peer.view.partyEnded ? "broken off" : "goes on");
+            if (!peer.Barrier())
+                return "not let on";
+            if (i == 0 && !peer.StartParty())
+                return "no party after the leave";
+            if (!peer.PlayParty())
+                return "the party after the leave did not end";
+            return peer.Barrier() ? Closes(peer) : "not let on";
+        })) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    std::string leaver;
+    if (GetParam() == Leaving::Killed)
+        session.Kill(2);
+    else
+        leaver = session.Leave(2);
+    ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
+    const std::vector<std::string> reports = session.Finish();
+    ASSERT_EQ(Failures(reports) + Failures({leaver}), "");
+    EXPECT_EQ(LinesOf(reports[0], "note: "),
+              (std::vector<std::string>{kStartParty, "broken off"}));
+    EXPECT_EQ(LinesOf(reports[1], "note: "), (std::vector<std::string>{kWaitParty, "broken off"}));
+    const std::vector<std::string> party = LastParty(LinesOf(reports[0], ""));
+    EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[1], ""))), "");
+    if (GetParam() == Leaving::InOrder) {
+        EXPECT_NE(leaver.find("shown: Вы отключились от сети!"), std::string::npos) << leaver;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, ::testing::Values(Leaving::InOrder, Leaving::Killed),
+                         [](const auto& info) {
+                             return info.param == Leaving::InOrder ? "InOrder" : "Killed";
+                         });
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "Peer.h"
+
+#include "platform/core/Cp1251.h"
+
+#include <algorithm>
+#include <ctime>
+#include <sstream>
+
+namespace marlinktest {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The shuffles of a process: one second after the other from a fixed first, so a test's
+// parties replay.
+std::time_t nextSecond = 0;
+
+} // namespace
+
+Peer::Peer(nettest::NamespaceChild& child, const std::string& name) : child(child) {
+    // The counts are the process's, and this one starts from the test's.
+    CDirectPlay::sessionPlayers = 0;
+    CSendQueue::readyReplies = 0;
+    nextSecond = 1700002000;
+    CPack::secondsClock = [] { return nextSecond++; };
+    frame.CreateWnd(nullptr, {0, 0, 800, 600});
+    view.Create(&frame, {0, 0, 800, 600});
+    view.table.Player(1).SetName(name);
+    view.directPlay.SetPlayerData(view.table.Player(1).data);
+}
+
+Peer::~Peer() {
+    CConnectDlg::SetRunner({});
+    view.Shutdown();
+    loop.ProcessPending();
+}
+
+bool Peer::Connect(bool create, int port) {
+    CConnectDlg::SetRunner([create, port](CConnectDlg& dialog) {
+        dialog.automatic = 0;
+        dialog.create = create ? 1 : 0;
+        dialog.port = port;
+        dialog.address = "127.0.0.1";
+        return platform::IDOK;
+    });
+    view.OnCommand(CChildView::ID_CONNECT);
+    const int role = create ? CDirectPlay::kHost : CDirectPlay::kClient;
+    return Until([&] { return view.directPlay.role == role; }, 30s, false);
+}
+
+void Peer::Disconnect() {
+    CConnectDlg::SetRunner([](CConnectDlg&) { return platform::IDOK; });
+    view.OnCommand(CChildView::ID_CONNECT);
+}
+
+bool Peer::Until(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+                 bool play) {
+    return Eventually(
+        loop,
+        [&] {
+            if (!view.partyEnded)
+                inParty = true;
+            if (inParty && view.partyEnded)
+                inParty = false, ++partiesEnded;
+            if (done())
+                return true;
+            if (play && Quiet() && view.nextGameEnabled == 1)
+                view.OnCommand(CChildView::ID_NEXT_GAME);
+            if (play && Quiet())
+                PlayACard();
+            return false;
+        },
+        timeout);
+}
+
+bool Peer::Quiet() const {
+    return view.IsIdle() && view.sendQueue.Queued().empty();
+}
+
+bool Peer::Seated(int session, int atTable) const {
+    return Quiet() && CDirectPlay::sessionPlayers == session &&
+           view.table.numberPlayers == atTable;
+}
+
+bool Peer::StartParty() {
+    if (!Until(
+            [&] { return Quiet() && view.IsCommandEnabled(CChildView::ID_NEW_PARTY); }, 30s))
+        return false;
+    view.OnCommand(CChildView::ID_NEW_PARTY);
+    return Until([&] { return !view.partyEnded; }, 30s);
+}
+
+bool Peer::PlayParty() {
+    const int before = partiesEnded;
+    return Until([&] { return partiesEnded > before && Quiet(); }, 90s);
+}
+
+bool Peer::Barrier() {
+    child.SignalReady();
+    // The wait asks more than once; the word is read once.
+    bool go = false;
+    return Until([&] { return go || (go = child.WaitForGo(0ms)); }, 120s, false);
+}
+
+bool Peer::CanClose() {
+    return Until([&] { return Quiet() && view.dealDone; }, 15s, false);
+}
+
+// Clicks the first card the user may lay, while it is his turn and nothing moves.
+void Peer::PlayACard() {
+    if (!view.TakesPart() || view.rules.currentPlayer != 1 || view.rules.playableCards.empty() ||
+        !view.clickEnabled)
+        return;
+    const PlayableCard& entry = view.rules.playableCards.front();
+    if (CCard* card = CGameRules::FindHandCard(view.table, 1, entry.suit, entry.rank))
+        view.PostMessage(platform::WM_CARD_CLICKED, reinterpret_cast<platform::WPARAM>(card));
+}
+
+std::string Peer::Seats() const {
+    std::string seats;
+    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat) {
+        const CPlayer& p = view.table.Player(seat);
+        if (p.data.playerId == 0)
+            continue;
+        seats += (seats.empty() ? "" : ", ") + std::to_string(p.data.playerId) + ":" +
+                 p.GetName() + ":" + std::to_string(p.data.flag);
+    }
+    return seats;
+}
+
+bool Peer::HasShown(const std::string& text) const {
+    const std::vector<std::string> all = ShownMessages::Of(&view);
+    return std::find(all.begin(), all.end(), text) != all.end();
+}
+
+bool Peer::Gathered() const {
+    for (int k = 0; k < view.table.pack.GetNumberCardsInPack(); ++k)
+        if (view.table.pack.GetCard(k)->state != CCard::kInPack)
+            return false;
+    return true;
+}
+
+std::string Peer::Label() const {
+    return view.table.messageLine.GetText();
+}
+
+std::string Peer::Report() const {
+    std::string all;
+    for (const std::string& n : notes)
+        all += "note: " + n + "\n";
+    for (const std::string& d : view.digests)
+        all += d + "\n";
+    // A text of two lines stays on one, with its break written as \n.
+    for (std::string m : ShownMessages::Of(&view)) {
+        for (std::size_t at = m.find('\n'); at != std::string::npos; at = m.find('\n', at))
+            m.replace(at, 1, "\\n");
+        all += "shown: " + m + "\n";
+    }
+    return all;
+}
+
+std::vector<std::string> LinesOf(const std::string& report, const std::string& prefix) {
+    std::istringstream in(report);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        const bool tagged = line.rfind("note: ", 0) == 0 || line.rfind("shown: ", 0) == 0 ||
+                            line.rfind("FAILED: ", 0) == 0;
+        if (prefix.empty() ? !tagged : line.rfind(prefix, 0) == 0)
+            lines.push_back(line.substr(prefix.size()));
+    }
+    return lines;
+}
+
+std::string Mismatch(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+        const std::string x = k < a.size() ? a[k] : "(none)";
+        const std::string y = k < b.size() ? b[k] : "(none)";
+        if (x != y)
+            return "line " + std::to_string(k) + " of " + std::to_string(a.size()) + "/" +
+                   std::to_string(b.size()) + ":\n" + x + "\n" + y;
+    }
+    return {};
+}
+
+Session::Session() : port(FreePort()) {}
+
+bool Session::Start(const std::string& name, const Body& body) {
+    const bool first = children.empty();
+    const int at = port;
+    children.push_back(std::make_unique<nettest::NamespaceChild>(
+        "", [&, first, at, name](nettest::NamespaceChild& c) -> std::string {
+            Peer peer(c, name);
+            std::string failed;
+            if (!peer.Connect(first, at))
+                failed = "no role";
+            else if (!peer.Barrier())
+                failed = "not let on after connecting";
+            else
+                failed = body(peer);
+            return (failed.empty() ? "" : "FAILED: " + name + ": " + failed + "\n") +
+                   peer.Report();
+        }));
+    killed.push_back(false);
+    return children.back()->WaitReady(60s);
+}
+
+bool Session::Step() {
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (!killed[i])
+            children[i]->Go();
+    bool all = true;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (!killed[i])
+            all = children[i]->WaitReady(120s) && all;
+    return all;
+}
+
+std::string Session::Leave(std::size_t peer) {
+    children[peer]->Go();
+    killed[peer] = true;
+    return children[peer]->Finish(60s);
+}
+
+void Session::Kill(std::size_t peer) {
+    children[peer]->Kill();
+    killed[peer] = true;
+}
+
+std::vector<std::string> Session::Finish() {
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (!killed[i])
+            children[i]->Go();
+    std::vector<std::string> reports;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        reports.push_back(killed[i] ? std::string() : children[i]->Finish(60s));
+    return reports;
+}
+
+} // namespace marlinktest

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "NamespaceChild.h"
+#include "PlayingView.h"
+#include "SessionNode.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/core/Wnd.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace marlinktest {
+
+// One peer of a session in a process of its own, as on a machine of its own: a real view on
+// the real session over 127.0.0.1, played as a person would. What it notes, the digests of its
+// table and the texts it was shown make its report for the test.
+class Peer {
+public:
+    Peer(nettest::NamespaceChild& child, const std::string& name);
+    ~Peer();
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    // Creates the game on port or joins it, by hand on 127.0.0.1; false when no role comes.
+    bool Connect(bool create, int port);
+    // The connection command while connected: "Отключить".
+    void Disconnect();
+    // Runs the loop until done holds, false when it does not within timeout. While play is
+    // on, the peer lays the first card it may when it is its turn and presses "Игра далее"
+    // when that is offered; parties seen to end are counted.
+    bool Until(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               bool play = true);
+    // Nothing moves and nothing waits to be sent.
+    bool Quiet() const;
+    // session players in the session, atTable of them at the table, and quiet.
+    bool Seated(int session, int atTable) const;
+    // The new-party command once it is offered; then plays until the party has begun.
+    bool StartParty();
+    // Plays until one more party has ended.
+    bool PlayParty();
+    // Tells the test it has come this far and waits until the test lets it go on.
+    bool Barrier();
+    // The close waits for this: idle, with no deal under way, within the close limit.
+    bool CanClose();
+
+    void Note(const std::string& line) { notes.push_back(line); }
+    bool HasShown(const std::string& text) const;
+    // Every card back in the pack.
+    bool Gathered() const;
+    // The seats 1 to 4 as "id:name:flag, ...", the empty ones left out.
+    std::string Seats() const;
+    std::string Label() const;
+    // The notes ("note: "), the digests, then the texts shown ("shown: "), a line each.
+    std::string Report() const;
+
+    nettest::NamespaceChild& child;
+    platform::MessageLoop loop;
+    ShownMessages shown{loop};
+    platform::Wnd frame;
+    PlayingView view;
+    int partiesEnded = 0;
+
+private:
+    void PlayACard();
+
+    std::vector<std::string> notes;
+    bool inParty = false;
+};
+
+// The lines of a report that start with prefix, without it; with an empty prefix the digests.
+std::vector<std::string> LinesOf(const std::string& report, const std::string& prefix);
+// Where two peers' lines first differ, or "" when they are alike.
+std::string Mismatch(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+// The processes of one test's peers, the host first. A peer's body runs in a child process
+// that it starts; the test lets all of them go on from one barrier to the next.
+class Session {
+public:
+    using Body = std::function<std::string(Peer&)>;
+
+    Session();
+    // Starts a peer called name that runs body once it has connected (the first creates the
+    // game); false when it does not reach its first barrier.
+    bool Start(const std::string& name, const Body& body);
+    // Waits until every running peer has reached its next barrier, then lets all go on;
+    // false when one does not.
+    bool Step();
+    void Kill(std::size_t peer);
+    // Lets a peer whose body has no more barriers go on, and gives its report.
+    std::string Leave(std::size_t peer);
+    // Every peer's report, in the order they started ("" for one killed or gone).
+    std::vector<std::string> Finish();
+
+    int port = 0;
+
+private:
+    std::vector<std::unique_ptr<nettest::NamespaceChild>> children;
+    // Killed, or ended by Leave: no more barriers.
+    std::vector<bool> killed;
+};
+
+} // namespace marlinktest
