@@ -68,6 +68,10 @@ void FuzzedGame::Connect() {
                                   view.directPlay.GetPlayerInfo(kWatcherId).has_value();
                        }),
             "the watcher joins");
+    // The count is the process's: each of the three sessions counts all three players, and
+    // none may come late into a game that every input starts alike.
+    Require(Eventually(loop, [&] { return CDirectPlay::sessionPlayers == 9; }),
+            "every session knows every player");
     Require(host.play->localPlayerId == kHostId && view.directPlay.localPlayerId == kSelfId &&
                 watcher->play->localPlayerId == kWatcherId,
             "the ids are given in the order the players came");
@@ -95,6 +99,8 @@ void FuzzedGame::Reset() {
     const std::string digest = Digest();
     if (pinned.empty())
         pinned = digest;
+    if (digest != pinned)
+        std::fprintf(stderr, "pinned: %s\nnow:    %s\n", pinned.c_str(), digest.c_str());
     Require(digest == pinned, "every input starts from the same point of the game");
     money = Money();
 }
