@@ -36,7 +36,7 @@ FuzzedGame::FuzzedGame() {
     // Settings of a folder of the target's own, never the user's.
     char folder[] = "/tmp/marlink-fuzz-XXXXXX";
     if (mkdtemp(folder))
-        setenv("XDG_CONFIG_HOME", folder, 1);
+        setenv("XDG_CONFIG_HOME", folder, 1); // NOLINT(concurrency-mt-unsafe): no thread yet
     CMessageBox::SetAnswerHook(
         [](const CMessageBox::Request&, platform::Wnd*) { return CMessageBox::kFirst; });
     frame.CreateWnd(nullptr, {0, 0, 800, 600});
