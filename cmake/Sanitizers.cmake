@@ -5,6 +5,11 @@ if(VELKOR_SANITIZE STREQUAL "address")
 elseif(VELKOR_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
+elseif(VELKOR_SANITIZE STREQUAL "fuzzer")
+    # Everything is instrumented for libFuzzer's coverage; only the fuzz targets link its main.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
 elseif(NOT VELKOR_SANITIZE STREQUAL "")
     message(FATAL_ERROR "Unknown VELKOR_SANITIZE value '${VELKOR_SANITIZE}'")
 endif()

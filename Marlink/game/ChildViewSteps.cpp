@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 using namespace gamemsg;
@@ -39,6 +40,11 @@ bool OwnsACard(const CDecoration& table, int seat) {
         if (const CCard* card = table.pack.GetCard(k); card && card->owner == seat)
             return true;
     return false;
+}
+
+// The counts of a host's player list may be anything: they stop at the largest int.
+int OneMore(int count) {
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
 }
 
 } // namespace
@@ -169,12 +175,9 @@ void CChildView::RollForNet() {
     const int seat = rules.currentPlayer;
     ShakeHand(seat);
     CPlayer& player = table.Player(seat);
-    player.SetNumberRoll(player.GetNumberRoll() + 1);
-    if (player.GetMoney() != 0) {
-        player.SetMoney(player.GetMoney() - CGameRules::kStake);
-        table.AnimMoneyToBank(seat);
-        table.bank.SetMoney(table.bank.GetMoney() + CGameRules::kStake);
-    }
+    player.SetNumberRoll(OneMore(player.GetNumberRoll()));
+    if (player.GetMoney() != 0)
+        PayStakeToBank(seat);
     UpdateStatistics();
     if (TakesPart() && seat == 1) {
         if (!rules.IsTableEmpty())
@@ -196,7 +199,7 @@ void CChildView::EndGame() {
             ShowLabel("Выиграл игрок " + player.GetName() + "!");
         }
     }
-    player.SetNumberVictory(player.GetNumberVictory() + 1);
+    player.SetNumberVictory(OneMore(player.GetNumberVictory()));
     PayOut(winner);
     if (over) {
         ShowLabel(kPartyOverText);

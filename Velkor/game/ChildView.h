@@ -47,6 +47,8 @@ public:
     bool Create(platform::Wnd* frame, const platform::Rect& rect);
     // The view is going away: its settings are saved. The frame calls it before destroying it.
     void OnDestroy();
+    // Saves the settings into the program's key, leaving alone what a running step uses.
+    void SaveSettings();
 
     // Runs a command; false for an id that is not the view's.
     bool OnCommand(unsigned id);
@@ -88,7 +90,6 @@ private:
     void DisableNextGame();
 
     void LoadSettings();
-    void SaveSettings();
 
     // The steps and what they share.
     void ResetParty();

@@ -165,6 +165,14 @@ void CMainFrame::OnClose() {
     DestroyFrame();
 }
 
+// The placement is read from what Qt keeps of the window, without asking the display.
+void CMainFrame::OnDisplayLost() {
+    if (destroyed)
+        return;
+    SavePlacement();
+    view.SaveSettings();
+}
+
 void CMainFrame::OnTimer(std::uintptr_t id) {
     if (id != kCloseTimer || destroyed)
         return;

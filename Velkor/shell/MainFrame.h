@@ -34,6 +34,10 @@ public:
     bool OnCommand(unsigned id);
 
     void OnClose() override;
+    // The process ends without the close, the display gone: the settings and the placement
+    // last known are saved as the close saves them, and no window is touched. Nothing once
+    // the frame is destroyed, whose close has saved already.
+    void OnDisplayLost();
     void OnTimer(std::uintptr_t id) override;
     void OnSize(int cx, int cy) override;
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,

@@ -3,6 +3,7 @@
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
+#include "platform/qt/LastSave.h"
 #include "platform/qt/QuitSignals.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     if (!frame.Create())
         return 1;
     frame.onDestroyed = [] { QCoreApplication::quit(); };
+    // A lost display ends the process where it stands: what the close saves is saved then.
+    const platform::qt::LastSave lastSave([&frame] { frame.OnDisplayLost(); });
     // A logout or a kill asks for the close the window's own button asks for, which saves
     // the settings and the placement.
     const platform::qt::QuitSignals quitSignals([&frame] { frame.OnClose(); });

@@ -148,6 +148,16 @@ bool Eventually(platform::MessageLoop& loop, const std::function<bool()>& pred,
     return true;
 }
 
+CConnectDlg::Runner ManualAnswer(bool create, int port, const std::string& address) {
+    return [=](CConnectDlg& d) {
+        d.automatic = 0;
+        d.create = create ? 1 : 0;
+        d.port = port;
+        d.address = address;
+        return platform::IDOK;
+    };
+}
+
 int FreePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

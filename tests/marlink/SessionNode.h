@@ -87,6 +87,10 @@ public:
 bool Eventually(platform::MessageLoop& loop, const std::function<bool()>& pred,
                 std::chrono::milliseconds timeout = 15s);
 
+// The connection dialog answered as a user would to host a game on port (create) or to join
+// the one on address and port.
+CConnectDlg::Runner ManualAnswer(bool create, int port, const std::string& address = "127.0.0.1");
+
 // A TCP port that nothing on this machine listens on now.
 int FreePort();
 

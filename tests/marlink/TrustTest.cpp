@@ -1,10 +1,11 @@
+#include "PinnedGame.h"
 #include "PlayingView.h"
 #include "SessionNode.h"
 #include "platform/core/Desktop.h"
 #include "tests/Pace.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 // A view takes from its peers only what an honest peer would send at that point of the game.
@@ -26,13 +27,7 @@ protected:
         const int port = FreePort();
         host.Manual(true, port);
         ASSERT_TRUE(Wait([&] { return host.play->role == CDirectPlay::kHost; }));
-        CConnectDlg::SetRunner([port](CConnectDlg& d) {
-            d.automatic = 0;
-            d.create = 0;
-            d.port = port;
-            d.address = "127.0.0.1";
-            return platform::IDOK;
-        });
+        CConnectDlg::SetRunner(ManualAnswer(false, port));
         view.OnCommand(CChildView::ID_CONNECT);
         CConnectDlg::SetRunner({});
         ASSERT_TRUE(Wait([&] { return view.directPlay.role == CDirectPlay::kClient; }));
@@ -53,15 +48,6 @@ protected:
     bool Wait(const std::function<bool()>& pred) { return Eventually(loop, pred); }
     bool Settled() {
         return Wait([&] { return view.IsIdle(); });
-    }
-
-    static CDataPlayer Record(PlayerId id, const char* name) {
-        CDataPlayer r;
-        std::snprintf(r.name, sizeof r.name, "%s", name);
-        r.playerId = id;
-        r.money = 100;
-        r.flag = 1;
-        return r;
     }
 
     void Send(SessionNode& sender, const GameMessage& message) {
@@ -85,8 +71,8 @@ protected:
     // Seats the two, starts the party and deals from the host as pack order gives it.
     void StartGame() {
         Players players{};
-        players[0] = Record(hostId, "Host");
-        players[1] = Record(viewId, "View");
+        players[0] = PartyRecord(hostId, "Host");
+        players[1] = PartyRecord(viewId, "View");
         Send(host, MsgInitPlayers{{players}});
         ASSERT_TRUE(Wait([&] { return view.table.numberPlayers == 2; }));
         ASSERT_NO_FATAL_FAILURE(Deliver(host, MsgNewParty{100}));
@@ -95,16 +81,6 @@ protected:
         ASSERT_TRUE(view.dealDone);
         Send(host, MsgGoPlayer{hostId});
         ASSERT_TRUE(Wait([&] { return !view.rules.playableCards.empty(); }));
-    }
-
-    // The pack in face order, the first card to the dealer.
-    static MsgDistrCards FaceOrderDeal(PlayerId dealer) {
-        MsgDistrCards deal{dealer, {}, {}};
-        for (int k = 0; k < kCards; ++k) {
-            deal.suits[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(k / 9 + 1);
-            deal.ranks[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(k % 9 + 1);
-        }
-        return deal;
     }
 
     // A card of the seat's hand that is not in the playable list.
@@ -148,8 +124,8 @@ TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
     const auto s = [](const CCard* c) { return static_cast<std::int8_t>(c->suit); };
     const auto r = [](const CCard* c) { return static_cast<std::int8_t>(c->rank); };
     Players outsiderList{};
-    outsiderList[0] = Record(outsiderId, "Outsider");
-    outsiderList[1] = Record(viewId, "View");
+    outsiderList[0] = PartyRecord(outsiderId, "Outsider");
+    outsiderList[1] = PartyRecord(viewId, "View");
 
     struct Forgery {
         const char* what;
@@ -186,7 +162,8 @@ TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
 
 namespace {
 
-// Unlike Velkor's rule, money below 0 pays for a roll too, and only money of 0 pays nothing.
+// Unlike Velkor's rule, money below 0 pays for a roll too, and only money of 0 pays nothing;
+// money a host's list set near the lowest int stops there.
 TEST_F(TrustTest, ARollPaysTenIntoTheBankFromAnyMoneyButNone) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     struct Case {
@@ -194,7 +171,9 @@ TEST_F(TrustTest, ARollPaysTenIntoTheBankFromAnyMoneyButNone) {
         int after;
         int paid;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{-10, -20, 10}, Case{50, 40, 10}}) {
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    for (const Case c :
+         {Case{0, 0, 0}, Case{-10, -20, 10}, Case{50, 40, 10}, Case{kLowest + 5, kLowest, 10}}) {
         // The host's turn with nothing it may lay.
         view.rules.currentPlayer = 2;
         view.rules.playableCards.clear();

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -33,6 +34,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -431,37 +433,105 @@ bool Catches(qint64 pid, int signal) {
     return false;
 }
 
+// The program started on a display of the test's choice with settings of its own, in a
+// configuration folder that goes with it; running once it catches the signals that end it
+// (all set up by then).
+struct VelkorProgram {
+    VelkorProgram(const QVariantMap& stored, const QString& platform, const QString& display) {
+        EXPECT_TRUE(QDir().mkpath(config.filePath("Velkor.0")));
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            for (auto value = stored.begin(); value != stored.end(); ++value)
+                settings.setValue(value.key(), value.value());
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", platform);
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        program.setProcessEnvironment(environment);
+        program.start(VELKOR_PROGRAM);
+    }
+    bool Running() {
+        return program.waitForStarted(20000) &&
+               QTest::qWaitFor([&] { return Catches(program.processId(), SIGTERM); }, 20000);
+    }
+    QSettings Saved() const { return {file, QSettings::IniFormat}; }
+
+    const QTemporaryDir config;
+    const QString file = config.filePath("Velkor.0/Comp.conf");
+    QProcess program;
+};
+
 // A logout (SIGHUP) or a kill (SIGTERM) closes the program as its window's close does: it
 // ends by itself and saves its settings and its placement.
 TEST(VelkorProgramTest, ASignalToEndClosesAndSaves) {
     for (int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const QTemporaryDir config;
-        const QString file = config.filePath("Velkor.0/Comp.conf");
-        ASSERT_TRUE(QDir().mkpath(config.filePath("Velkor.0")));
-        {
-            QSettings settings(file, QSettings::IniFormat);
-            settings.setValue("RequestName", "dword:0"); // no names dialog at the start
-            settings.setValue("RateGame", "dword:300");
-        }
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_CONFIG_HOME", config.path());
-        program.setProcessEnvironment(environment);
-        program.start(VELKOR_PROGRAM);
-        ASSERT_TRUE(program.waitForStarted(20000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Catches(program.processId(), signal); }, 20000));
-        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
-        ASSERT_TRUE(program.waitForFinished(20000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
-        const QSettings saved(file, QSettings::IniFormat);
+        // No names dialog at the start.
+        VelkorProgram velkor({{"RequestName", "dword:0"}, {"RateGame", "dword:300"}}, "offscreen",
+                             "");
+        ASSERT_TRUE(velkor.Running());
+        ASSERT_EQ(::kill(static_cast<pid_t>(velkor.program.processId()), signal), 0);
+        ASSERT_TRUE(velkor.program.waitForFinished(20000));
+        EXPECT_EQ(velkor.program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(velkor.program.exitCode(), 0);
+        const QSettings saved = velkor.Saved();
         EXPECT_EQ(saved.value("ShowMode"), "dword:1") << "the placement of a normal close";
         EXPECT_EQ(saved.value("Left"), "dword:100");
         EXPECT_EQ(saved.value("RateGame"), "dword:300");
         EXPECT_EQ(saved.value("NameComp1"), "sz:Евлампий");
     }
+}
+
+// A virtual X server on a display number it finds free; empty when it does not start.
+QString StartX(QProcess& server, const QString& xvfb) {
+    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    while (!server.canReadLine() && server.waitForReadyRead(20000)) {
+    }
+    const QString number = QString::fromLatin1(server.readLine()).trimmed();
+    return number.isEmpty() ? QString() : ":" + number;
+}
+
+std::int64_t StoredNumber(const QSettings& saved, const char* name) {
+    return saved.value(name).toString().remove("dword:").toLongLong();
+}
+
+// The X server goes away under the program, as at the end of a session: Qt ends the program
+// at once, and what the close saves is saved first. The changes the program made at its
+// start show it: a placement off every screen is brought onto the screen, a capital it does
+// not know is read as 100.
+TEST(VelkorProgramTest, ALostDisplaySavesWhatTheCloseSaves) {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
+    QProcess server;
+    const QString display = StartX(server, xvfb);
+    ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
+    VelkorProgram velkor({{"RequestName", "dword:0"},
+                          {"AmountMoney", "dword:150"},
+                          {"Left", "dword:50000"},
+                          {"Top", "dword:50000"},
+                          {"Width", "dword:50700"},
+                          {"Height", "dword:50600"}},
+                         "xcb", display);
+    ASSERT_TRUE(velkor.Running());
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(20000));
+    ASSERT_TRUE(velkor.program.waitForFinished(20000));
+    EXPECT_EQ(velkor.program.exitCode(), 1) << "ended by Qt";
+    EXPECT_TRUE(velkor.program.readAllStandardError().contains("The X11 connection broke"));
+    const QSettings saved = velkor.Saved();
+    EXPECT_EQ(saved.value("AmountMoney"), "dword:100");
+    EXPECT_EQ(saved.value("NameComp1"), "sz:Евлампий");
+    EXPECT_EQ(saved.value("ShowMode"), "dword:1");
+    // The edges are the window's on the 1024 x 768 screen.
+    EXPECT_GE(StoredNumber(saved, "Left"), 0);
+    EXPECT_GE(StoredNumber(saved, "Top"), 0);
+    EXPECT_EQ(StoredNumber(saved, "Width") - StoredNumber(saved, "Left"), 700);
+    EXPECT_LE(StoredNumber(saved, "Width"), 1024);
+    EXPECT_LE(StoredNumber(saved, "Height"), 768);
+    EXPECT_GT(StoredNumber(saved, "Height"), StoredNumber(saved, "Top"));
 }
 
 } // namespace
