@@ -59,6 +59,7 @@ bool CChildView::Create(platform::Wnd* frame, const platform::Rect& rect) {
     directPlay.SetPlayerData(table.Player(1).data);
     statistics.InitWnd(this);
     searchWindow.Create(this);
+    chat.Create(this, table.chatVisible);
     ShowLabel(kConnectText);
     const platform::Size size = GetSize();
     OnSize(size.cx, size.cy);
@@ -130,6 +131,10 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case platform::WM_PUBLIC_SETTING:
         table.OnPublicSetting(static_cast<unsigned>(wParam), static_cast<std::int32_t>(lParam));
+        chat.ShowBoard(table.chatVisible);
+        return 0;
+    case platform::WM_CHAT_CHANGED:
+        sendQueue.SendChat(chat.input.GetText());
         return 0;
     case platform::WM_TIMER:
         OnTimerMessage(static_cast<std::uintptr_t>(wParam));
@@ -275,6 +280,7 @@ void CChildView::OnPlayerChanged(CDirectPlay::PlayerId id) {
     for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
         if (table.Player(seat).data.playerId == id) {
             table.Player(seat).SetName(platform::Cp1251ToUtf8(record.name));
+            chat.SetPlayerName(seat - 1, table.Player(seat).GetName());
             return;
         }
 }
@@ -295,6 +301,17 @@ void CChildView::ShowSeats() {
 void CChildView::OnSize(int cx, int cy) {
     CTableView::OnSize(cx, cy);
     searchWindow.CenterAt(cx / 2, cy / 2);
+    LayOutChat(cx, cy);
+}
+
+// Players change with every resize the table gets for them: the rows' names follow here.
+void CChildView::LayOutChat(int cx, int cy) {
+    const int players = CDirectPlay::sessionPlayers;
+    chat.SetSize(CChatTablo::SizeClassOf(cx), players);
+    const platform::Size size = chat.GetSize();
+    chat.SetPos({cx - size.cx - CChatTablo::kCornerGap, cy - size.cy - CChatTablo::kCornerGap});
+    for (int seat = 2; seat <= std::min(players, CDecoration::kMaxPlayers); ++seat)
+        chat.SetPlayerName(seat - 1, table.Player(seat).GetName());
 }
 
 bool CChildView::OnCommand(unsigned id) {

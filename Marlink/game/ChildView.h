@@ -3,6 +3,7 @@
 #include "Marlink/game/SendQueue.h"
 #include "Marlink/net/DirectPlay.h"
 #include "Marlink/net/GameMessage.h"
+#include "Marlink/ui/ChatTablo.h"
 #include "Marlink/ui/SearchPlayers.h"
 #include "Velkor/game/TableView.h"
 
@@ -80,6 +81,8 @@ public:
     std::atomic<bool> commandsEnabled{true};
     // Declared after the session it sends through, so that it goes first.
     CSendQueue sendQueue{*this, directPlay, table, *this};
+    // The chat board: the other players' lines and this one's input.
+    CChatTablo chat;
 
 protected:
     // A game message that passed its checks, just before it is applied; virtual so that a
@@ -129,6 +132,11 @@ private:
 
     void LoadSettings();
     void SaveSettings();
+
+    // The chat: a line from another peer into its sender's row, the board's size and place and
+    // the names of its rows.
+    void OnChatLine(const gamemsg::MsgPlayersChat& m);
+    void LayOutChat(int cx, int cy);
 
     // The steps and what they share.
     void ResetParty();
