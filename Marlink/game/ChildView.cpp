@@ -372,6 +372,21 @@ void CChildView::OnKeyDown(unsigned virtualKey) {
     }
 }
 
+// The menu greys what the toolbar would not offer; its commands go to the view at once.
+void CChildView::OnContextMenu(platform::Point screen) {
+    const std::vector<platform::MenuItem> items = {
+        {ID_NEXT_GAME, "Игра далее", IsCommandEnabled(ID_NEXT_GAME)},
+        {ID_NEW_PARTY, "Новая партия", IsCommandEnabled(ID_NEW_PARTY)},
+        {0, "", true},
+        {ID_PLAYERS, "Игроки", true},
+        {ID_SETTINGS, "Настройки", true},
+        {ID_STATISTICS, "Статистика", true},
+        {ID_HELP, "Справка", true},
+    };
+    if (const unsigned id = platform::TrackPopupMenu(items, screen, this))
+        OnCommand(id);
+}
+
 void CChildView::OnNewParty() {
     const auto ask = [this](const char* question) {
         return table.MessageWnd(question, static_cast<int>(CMessageBox::kYesNo));

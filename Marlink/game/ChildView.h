@@ -62,6 +62,7 @@ public:
                                  platform::LPARAM lParam) override;
     void OnSize(int cx, int cy) override;
     void OnKeyDown(unsigned virtualKey) override;
+    void OnContextMenu(platform::Point screen) override;
 
     // This peer plays the running party (seat 1's flag); else it only watches.
     bool TakesPart() const { return table.Player(1).data.flag == 1; }

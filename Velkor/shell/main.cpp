@@ -3,7 +3,6 @@
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
-#include "platform/qt/QuitSignals.h"
 
 #include <QApplication>
 
@@ -13,12 +12,5 @@ int main(int argc, char** argv) {
     platform::MessageLoop loop;
     platform::qt::Display display(loop);
     CMainFrame frame;
-    if (!frame.Create())
-        return 1;
-    frame.onDestroyed = [] { QCoreApplication::quit(); };
-    // A logout or a kill asks for the close the window's own button asks for, which saves
-    // the settings and the placement.
-    const platform::qt::QuitSignals quitSignals([&frame] { frame.OnClose(); });
-    frame.ShowWindow(true);
-    return QApplication::exec();
+    return shell::RunFrame(frame);
 }
