@@ -44,6 +44,11 @@ CChildView::~CChildView() {
     Shutdown();
 }
 
+void CChildView::Shutdown() {
+    CTableView::Shutdown();
+    sendQueue.StopAnswering();
+}
+
 bool CChildView::Create(platform::Wnd* frame, const platform::Rect& rect) {
     if (!CreateWnd(frame, rect))
         return false;

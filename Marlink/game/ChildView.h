@@ -47,6 +47,8 @@ public:
     bool Create(platform::Wnd* frame, const platform::Rect& rect);
     // The view is going away: its settings are saved.
     void OnDestroy();
+    // Also ends the answers to the ready questions, which ask this view whether it is idle.
+    void Shutdown();
 
     // Runs a command; false for an id that is not the view's.
     bool OnCommand(unsigned id);
