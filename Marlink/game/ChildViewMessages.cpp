@@ -64,6 +64,8 @@ bool CChildView::IsTrusted(const GameMessage& message, CDirectPlay::PlayerId sen
                 return sender == mover && mover != 0 && card && rules.IsPlayable(*card);
             } else if constexpr (std::is_same_v<M, MsgRoll>) {
                 return sender == mover && mover != 0 && rules.playableCards.empty();
+            } else if constexpr (std::is_same_v<M, MsgPlayersChat>) {
+                return m.senderId == sender; // nobody speaks for another
             } else {
                 return true;
             }
@@ -100,6 +102,8 @@ void CChildView::Apply(const GameMessage& message) {
                 RunStep([this] { RollForNet(); });
             } else if constexpr (std::is_same_v<M, MsgStopProcess>) {
                 StopProcesses();
+            } else if constexpr (std::is_same_v<M, MsgPlayersChat>) {
+                OnChatLine(m);
             }
         },
         message);
@@ -173,4 +177,13 @@ void CChildView::OnDistrCards(const MsgDistrCards& m) {
     if (!TakesPart())
         return;
     RunStep([this, m] { Deal(m); });
+}
+
+// A line from a player who sits at no seat here is dropped.
+void CChildView::OnChatLine(const MsgPlayersChat& m) {
+    for (int seat = 2; seat <= CDecoration::kMaxPlayers; ++seat)
+        if (table.Player(seat).data.playerId == m.senderId) {
+            chat.SetLine(seat - 1, m.text);
+            return;
+        }
 }

@@ -28,6 +28,10 @@ CSendQueue::CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration&
     : window(window), session(session), table(table), owner(owner) {}
 
 CSendQueue::~CSendQueue() {
+    StopAnswering();
+}
+
+void CSendQueue::StopAnswering() {
     stopping = true;
     answerers.JoinAll();
 }
@@ -63,6 +67,8 @@ void CSendQueue::OnHandshake(std::span<const std::uint8_t> bytes) {
 }
 
 void CSendQueue::Answer(const MsgQueryReady& question) {
+    if (stopping)
+        return;
     answerers.Start([this, question] {
         while (!owner.IsIdle()) {
             if (stopping)

@@ -63,6 +63,9 @@ public:
     // A chat line to the other peers; this one shows it itself.
     void SendChat(const std::string& text);
     void SendStop();
+    // No question is answered any more, and the answers under way end: the owner calls it on
+    // its thread before it goes, since the answers ask it whether it is idle.
+    void StopAnswering();
 
     std::vector<int> Queued() const;
 

@@ -63,14 +63,7 @@ std::string Play(NamespaceChild& child, const Plan& plan) {
     PlayingView view;
     if (!view.Create(&frame, {0, 0, 800, 600}))
         return "no view";
-    CConnectDlg::SetRunner([&](CConnectDlg& dialog) {
-        dialog.automatic = 0;
-        dialog.create = plan.index == 0 ? 1 : 0;
-        dialog.port = plan.port;
-        dialog.address = "127.0.0.1";
-        return platform::IDOK;
-    });
-    view.OnCommand(CChildView::ID_CONNECT);
+    ConnectByHand(view, plan.index == 0, plan.port);
     const int role = plan.index == 0 ? CDirectPlay::kHost : CDirectPlay::kClient;
     const std::string who = "peer " + std::to_string(plan.index);
     if (!Eventually(loop, [&] { return view.directPlay.role == role; }))
@@ -104,7 +97,6 @@ std::string Play(NamespaceChild& child, const Plan& plan) {
             return false;
         },
         120s);
-    CConnectDlg::SetRunner({});
     // Nobody leaves before every peer is through, so that a peer's end is not another's news.
     child.SignalReady();
     child.WaitForStop(150s);
