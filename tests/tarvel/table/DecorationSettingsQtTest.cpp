@@ -52,7 +52,7 @@ bool Near(QRgb got, QRgb want) {
 
 QImage ImageOf(const platform::Picture* picture) {
     const auto* q = dynamic_cast<const platform::qt::QtPicture*>(picture);
-    return q ? q->image : QImage();
+    return q ? q->Image() : QImage();
 }
 
 class DecorationSettingsQtTest : public ::testing::Test {
