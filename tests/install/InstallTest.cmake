@@ -9,11 +9,16 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(file bin/Velkor lib/libtarvel.so lib/libZorbel.so share/velkor/Velkor.html
-             share/applications/velkor.desktop share/icons/hicolor/32x32/apps/velkor.png
-             share/icons/hicolor/64x64/apps/velkor.png bin/Marlink share/velkor/Marlink.html
-             share/applications/marlink.desktop share/icons/hicolor/32x32/apps/marlink.png
-             share/icons/hicolor/64x64/apps/marlink.png)
+set(installed bin/Velkor lib/libtarvel.so lib/libZorbel.so share/velkor/Velkor.html
+              share/applications/velkor.desktop share/icons/hicolor/32x32/apps/velkor.png
+              share/icons/hicolor/64x64/apps/velkor.png bin/Marlink share/velkor/Marlink.html
+              share/applications/marlink.desktop share/icons/hicolor/32x32/apps/marlink.png
+              share/icons/hicolor/64x64/apps/marlink.png)
+# The sound module, where Qt Multimedia was there to build it.
+if(EXISTS ${BUILD_DIR}/lib/libvelkor_sound.so)
+    list(APPEND installed lib/libvelkor_sound.so)
+endif()
+foreach(file ${installed})
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
@@ -49,5 +54,10 @@ foreach(program Velkor Marlink)
     string(FIND "${err}" "${BUILD_DIR}/lib/" fromBuild)
     if(NOT fromBuild EQUAL -1)
         message(FATAL_ERROR "the installed ${program} loaded libraries of the build tree")
+    endif()
+    # No sound plays at the start, so nothing of Qt Multimedia is loaded.
+    string(FIND "${err}" "libQt6Multimedia" multimedia)
+    if(NOT multimedia EQUAL -1)
+        message(FATAL_ERROR "the installed ${program} loaded Qt Multimedia at its start")
     endif()
 endforeach()
