@@ -44,6 +44,11 @@ CChildView::~CChildView() {
     Shutdown();
 }
 
+void CChildView::Shutdown() {
+    CTableView::Shutdown();
+    sendQueue.StopAnswering();
+}
+
 bool CChildView::Create(platform::Wnd* frame, const platform::Rect& rect) {
     if (!CreateWnd(frame, rect))
         return false;
@@ -59,6 +64,7 @@ bool CChildView::Create(platform::Wnd* frame, const platform::Rect& rect) {
     directPlay.SetPlayerData(table.Player(1).data);
     statistics.InitWnd(this);
     searchWindow.Create(this);
+    chat.Create(this, table.chatVisible);
     ShowLabel(kConnectText);
     const platform::Size size = GetSize();
     OnSize(size.cx, size.cy);
@@ -130,6 +136,10 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case platform::WM_PUBLIC_SETTING:
         table.OnPublicSetting(static_cast<unsigned>(wParam), static_cast<std::int32_t>(lParam));
+        chat.ShowBoard(table.chatVisible);
+        return 0;
+    case platform::WM_CHAT_CHANGED:
+        sendQueue.SendChat(chat.input.GetText());
         return 0;
     case platform::WM_TIMER:
         OnTimerMessage(static_cast<std::uintptr_t>(wParam));
@@ -189,6 +199,10 @@ void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
         table.MessageWnd(kDisconnectedText, static_cast<int>(CMessageBox::kOneButton));
         return;
     }
+    // Leaving, this peer is told of every other player first: none of them has left the
+    // game, this player has, which his own end says.
+    if (directPlay.role == CDirectPlay::kNoSession)
+        return;
     if (CDirectPlay::sessionPlayers == 1) {
         ShowLabel(kWaitPlayersText);
         SitAlone(1);
@@ -286,6 +300,7 @@ void CChildView::OnPlayerChanged(CDirectPlay::PlayerId id) {
     for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
         if (table.Player(seat).data.playerId == id) {
             table.Player(seat).SetName(platform::Cp1251ToUtf8(record.name));
+            chat.SetPlayerName(seat - 1, table.Player(seat).GetName());
             return;
         }
 }
@@ -306,6 +321,17 @@ void CChildView::ShowSeats() {
 void CChildView::OnSize(int cx, int cy) {
     CTableView::OnSize(cx, cy);
     searchWindow.CenterAt(cx / 2, cy / 2);
+    LayOutChat(cx, cy);
+}
+
+// Players change with every resize the table gets for them: the rows' names follow here.
+void CChildView::LayOutChat(int cx, int cy) {
+    const int players = CDirectPlay::sessionPlayers;
+    chat.SetSize(CChatTablo::SizeClassOf(cx), players);
+    const platform::Size size = chat.GetSize();
+    chat.SetPos({cx - size.cx - CChatTablo::kCornerGap, cy - size.cy - CChatTablo::kCornerGap});
+    for (int seat = 2; seat <= std::min(players, CDecoration::kMaxPlayers); ++seat)
+        chat.SetPlayerName(seat - 1, table.Player(seat).GetName());
 }
 
 bool CChildView::OnCommand(unsigned id) {
@@ -364,6 +390,21 @@ void CChildView::OnKeyDown(unsigned virtualKey) {
     default:
         break;
     }
+}
+
+// The menu greys what the toolbar would not offer; its commands go to the view at once.
+void CChildView::OnContextMenu(platform::Point screen) {
+    const std::vector<platform::MenuItem> items = {
+        {ID_NEXT_GAME, "Игра далее", IsCommandEnabled(ID_NEXT_GAME)},
+        {ID_NEW_PARTY, "Новая партия", IsCommandEnabled(ID_NEW_PARTY)},
+        {0, "", true},
+        {ID_PLAYERS, "Игроки", true},
+        {ID_SETTINGS, "Настройки", true},
+        {ID_STATISTICS, "Статистика", true},
+        {ID_HELP, "Справка", true},
+    };
+    if (const unsigned id = platform::TrackPopupMenu(items, screen, this))
+        OnCommand(id);
 }
 
 void CChildView::OnNewParty() {

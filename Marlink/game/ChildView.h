@@ -3,6 +3,7 @@
 #include "Marlink/game/SendQueue.h"
 #include "Marlink/net/DirectPlay.h"
 #include "Marlink/net/GameMessage.h"
+#include "Marlink/ui/ChatTablo.h"
 #include "Marlink/ui/SearchPlayers.h"
 #include "Velkor/game/TableView.h"
 
@@ -46,6 +47,9 @@ public:
     bool Create(platform::Wnd* frame, const platform::Rect& rect);
     // The view is going away: its settings are saved.
     void OnDestroy();
+    void SaveSettings();
+    // Also ends the answers to the ready questions, which ask this view whether it is idle.
+    void Shutdown();
 
     // Runs a command; false for an id that is not the view's.
     bool OnCommand(unsigned id);
@@ -61,6 +65,7 @@ public:
                                  platform::LPARAM lParam) override;
     void OnSize(int cx, int cy) override;
     void OnKeyDown(unsigned virtualKey) override;
+    void OnContextMenu(platform::Point screen) override;
 
     // This peer plays the running party (seat 1's flag); else it only watches.
     bool TakesPart() const { return table.Player(1).data.flag == 1; }
@@ -80,6 +85,8 @@ public:
     std::atomic<bool> commandsEnabled{true};
     // Declared after the session it sends through, so that it goes first.
     CSendQueue sendQueue{*this, directPlay, table, *this};
+    // The chat board: the other players' lines and this one's input.
+    CChatTablo chat;
 
 protected:
     // A game message that passed its checks, just before it is applied; virtual so that a
@@ -90,6 +97,7 @@ private:
     // The send queue's view of this peer.
     FlushState StateAtFlush() const override;
     void OnHandshakeSent() override { commandsEnabled = false; }
+    void RunOnFreeTable(std::function<void()> work) override { WhenTableFree(std::move(work)); }
 
     // The session's players.
     void OnPlayerCreated(const CDataPlayer& record);
@@ -129,7 +137,11 @@ private:
     void ShowSeats();
 
     void LoadSettings();
-    void SaveSettings();
+
+    // The chat: a line from another peer into its sender's row, the board's size and place and
+    // the names of its rows.
+    void OnChatLine(const gamemsg::MsgPlayersChat& m);
+    void LayOutChat(int cx, int cy);
 
     // The steps and what they share.
     void ResetParty();

@@ -61,13 +61,26 @@ bool CChildView::IsPartyPlayer(CDirectPlay::PlayerId id) const {
     return seat && table.Player(*seat).data.flag == 1;
 }
 
+// Two peers may send at the same moment, so a message can come while a step that an earlier
+// one started still moves cards. The stop and the chat touch no table and act at once; every
+// other message waits until no step writes the table, and is checked then, against the table
+// the steps before it have left.
 void CChildView::OnGameMessage(const CDirectPlay::Received& received) {
     const std::optional<GameMessage> message = Parse(received.bytes);
-    if (!message || !IsTrusted(*message, received.sender))
+    if (!message)
         return;
-    OnGameMessageApplied(*message);
-    Apply(*message);
-    commandsEnabled = true;
+    const auto apply = [this, m = *message, sender = received.sender] {
+        if (!IsTrusted(m, sender))
+            return;
+        OnGameMessageApplied(m);
+        Apply(m);
+        commandsEnabled = true;
+    };
+    if (std::holds_alternative<MsgStopProcess>(*message) ||
+        std::holds_alternative<MsgPlayersChat>(*message))
+        apply();
+    else
+        WhenTableFree(apply);
 }
 
 // Who may send what, and what it may say, from this peer's own copy of the game.
@@ -93,6 +106,8 @@ bool CChildView::IsTrusted(const GameMessage& message, CDirectPlay::PlayerId sen
                 return sender == mover && mover != 0 && card && rules.IsPlayable(*card);
             } else if constexpr (std::is_same_v<M, MsgRoll>) {
                 return sender == mover && mover != 0 && rules.playableCards.empty();
+            } else if constexpr (std::is_same_v<M, MsgPlayersChat>) {
+                return m.senderId == sender; // nobody speaks for another
             } else {
                 return true;
             }
@@ -129,6 +144,8 @@ void CChildView::Apply(const GameMessage& message) {
                 RunStep([this] { RollForNet(); });
             } else if constexpr (std::is_same_v<M, MsgStopProcess>) {
                 StopProcesses();
+            } else if constexpr (std::is_same_v<M, MsgPlayersChat>) {
+                OnChatLine(m);
             }
         },
         message);
@@ -206,4 +223,13 @@ void CChildView::OnDistrCards(const MsgDistrCards& m) {
     if (!TakesPart())
         return;
     RunStep([this, m] { Deal(m); });
+}
+
+// A line from a player who sits at no seat here is dropped.
+void CChildView::OnChatLine(const MsgPlayersChat& m) {
+    for (int seat = 2; seat <= CDecoration::kMaxPlayers; ++seat)
+        if (table.Player(seat).data.playerId == m.senderId) {
+            chat.SetLine(seat - 1, m.text);
+            return;
+        }
 }

@@ -28,6 +28,10 @@ CSendQueue::CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration&
     : window(window), session(session), table(table), owner(owner) {}
 
 CSendQueue::~CSendQueue() {
+    StopAnswering();
+}
+
+void CSendQueue::StopAnswering() {
     stopping = true;
     answerers.JoinAll();
 }
@@ -73,6 +77,8 @@ void CSendQueue::OnHandshake(std::span<const std::uint8_t> bytes) {
 }
 
 void CSendQueue::Answer(const MsgQueryReady& question) {
+    if (stopping)
+        return;
     answerers.Start([this, question] {
         while (!owner.IsIdle()) {
             if (stopping)
@@ -86,8 +92,10 @@ void CSendQueue::Answer(const MsgQueryReady& question) {
 }
 
 void CSendQueue::OnReady(const MsgReady& answer) {
+    // Every other peer was idle, but a move that one of them sent at the same time may have
+    // started a step here since this peer asked.
     if (answer.reserved == question && ++readyReplies == CDirectPlay::sessionPlayers - 1)
-        Flush();
+        owner.RunOnFreeTable([this] { Flush(); });
 }
 
 void CSendQueue::Flush() {

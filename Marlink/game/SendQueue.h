@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -37,6 +38,8 @@ public:
         // currentPlayer, gameNumber and clickedCard; the rest is the queue's.
         virtual FlushState StateAtFlush() const = 0;
         virtual void OnHandshakeSent() = 0;
+        // Runs work on the view's thread once no step writes the table: the flush reads it.
+        virtual void RunOnFreeTable(std::function<void()> work) = 0;
 
     protected:
         ~Owner() = default;
@@ -66,6 +69,9 @@ public:
     // A chat line to the other peers; this one shows it itself.
     void SendChat(const std::string& text);
     void SendStop();
+    // No question is answered any more, and the answers under way end: the owner calls it on
+    // its thread before it goes, since the answers ask it whether it is idle.
+    void StopAnswering();
 
     std::vector<int> Queued() const;
 

@@ -156,6 +156,10 @@ bool CDirectPlay::PrepareDialog() {
         const CDecoration* t = table;
         for (int seat = 1; t && seat <= std::min(t->numberPlayers, CDecoration::kMaxPlayers);
              ++seat) {
+            // A seat not filled yet (a watcher before his first table) is empty, not
+            // unreadable: it must not keep the user from leaving.
+            if (t->Player(seat).data.playerId == 0)
+                continue;
             const std::optional<PlayerInfo> info = GetPlayerInfo(t->Player(seat).data.playerId);
             if (!info)
                 return false;

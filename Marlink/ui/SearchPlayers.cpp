@@ -1,5 +1,14 @@
 #include "Marlink/ui/SearchPlayers.h"
 
+namespace {
+
+constexpr platform::Color kButtonFace = platform::RGB(240, 240, 240);
+// 10 points at 96 pixels per inch.
+const platform::Font kTextFont{"Microsoft Sans Serif", -13, 400};
+constexpr int kTextLeft = 10;
+
+} // namespace
+
 std::atomic<int> CSearchPlayers::progressThreads{0};
 std::atomic<bool> CSearchPlayers::stopProgress{false};
 
@@ -43,13 +52,11 @@ void CSearchPlayers::CenterAt(int x, int y) {
 void CSearchPlayers::RunProgress() {
     ++progressThreads;
     while (!stopProgress && !progressStopped) {
-        position_ = 0;
-        progressBar_.Invalidate();
+        progressBar_.SetPos(0);
         for (int i = 0; i < kRange && !progressStopped; ++i) {
             if (stopProgress)
                 break;
-            position_ = i;
-            progressBar_.Invalidate();
+            progressBar_.SetPos(i);
             if (!WaitStep())
                 break;
         }
@@ -60,4 +67,14 @@ void CSearchPlayers::RunProgress() {
 bool CSearchPlayers::WaitStep() {
     std::unique_lock lock(mutex_);
     return !wake_.wait_for(lock, kStepWait, [this] { return progressStopped || stopProgress; });
+}
+
+void CSearchPlayers::OnPaint(platform::DC& dc) {
+    const platform::Rect client = GetClientRect();
+    dc.Rectangle(client, platform::Pen{}, platform::Brush::Solid(kButtonFace));
+    dc.SetFont(kTextFont);
+    dc.SetBkTransparent(true);
+    dc.SetTextColor(platform::RGB(0, 0, 0));
+    platform::Rect text{kTextLeft, 0, client.right, client.bottom};
+    dc.DrawText(GetSearchText(), text, platform::DT_SINGLELINE | platform::DT_VCENTER);
 }

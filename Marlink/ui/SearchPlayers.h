@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Marlink/ui/ProgressBar.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Wnd.h"
 #include "tarvel/players/AnimationThreads.h"
@@ -39,7 +40,10 @@ public:
     // Shown, the window starts a progress thread of its own; hidden, it stops it.
     void ShowSearch(bool show);
     void CenterAt(int x, int y);
-    int GetProgressPos() const { return position_.load(); }
+    int GetProgressPos() const { return progressBar_.GetPos(); }
+
+    // The button face outlined, and the text from the left, vertically centred.
+    void OnPaint(platform::DC& dc) override;
 
     std::atomic<bool> progressStopped{false};
 
@@ -48,8 +52,7 @@ private:
     // Waits one step; false when the progress must end meanwhile.
     bool WaitStep();
 
-    platform::Wnd progressBar_;
-    std::atomic<int> position_{0};
+    CProgressBar progressBar_{kRange};
     mutable std::mutex mutex_;
     std::string searchText_;
     std::condition_variable wake_;

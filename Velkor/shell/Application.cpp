@@ -1,6 +1,10 @@
 #include "Velkor/shell/Application.h"
 
 #include "Velkor/shell/ShellArt.h"
+#include "Velkor/shell/ShellFrame.h"
+#include "platform/qt/LastSave.h"
+#include "platform/qt/QuitSignals.h"
+#include "tarvel/resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QFont>
@@ -8,7 +12,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace velkor {
+namespace shell {
 namespace {
 
 // Qt's own dialogs and buttons speak the program's language, whatever the desktop's is.
@@ -24,13 +28,34 @@ void SpeakRussian() {
 
 } // namespace
 
-void SetUpApplication() {
+void SetUpProgram(const char* name, const char* desktopName, unsigned icon) {
     SpeakRussian();
-    QApplication::setApplicationName("Velkor");
-    QApplication::setDesktopFileName("velkor");
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setApplicationName(name);
+    QApplication::setDesktopFileName(desktopName);
+    QApplication::setWindowIcon(ProgramIcon(icon));
     // The dialogs are laid out for this face; the desktop's default may be another one.
     QApplication::setFont(QFont("Liberation Sans", 9));
+}
+
+int RunFrame(CShellFrame& frame) {
+    if (!frame.Create())
+        return 1;
+    frame.onDestroyed = [] { QCoreApplication::quit(); };
+    // A lost display ends the process where it stands: what the close saves is saved then.
+    const platform::qt::LastSave lastSave([&frame] { frame.OnDisplayLost(); });
+    // A logout or a kill asks for the close the window's own button asks for, which saves
+    // the settings and the placement.
+    const platform::qt::QuitSignals quitSignals([&frame] { frame.OnClose(); });
+    frame.ShowWindow(true);
+    return QApplication::exec();
+}
+
+} // namespace shell
+
+namespace velkor {
+
+void SetUpApplication() {
+    shell::SetUpProgram("Velkor", "velkor", kProgramIcon);
 }
 
 } // namespace velkor

@@ -2,6 +2,18 @@
 
 // The application's name, desktop entry, icon, font and language (Qt's own dialogs in Russian),
 // once the QApplication exists.
+class CShellFrame;
+
+namespace shell {
+
+// For the program of that name, its desktop entry's name and its window icon.
+void SetUpProgram(const char* name, const char* desktopName, unsigned icon);
+// Creates the frame, shows it and runs the application until the frame is done: the exit
+// code of the program.
+int RunFrame(CShellFrame& frame);
+
+} // namespace shell
+
 namespace velkor {
 
 void SetUpApplication();

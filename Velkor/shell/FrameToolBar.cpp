@@ -1,24 +1,13 @@
 #include "Velkor/shell/FrameToolBar.h"
 
-#include "Velkor/game/ChildView.h"
 #include "Velkor/shell/ShellArt.h"
 
 #include <QAction>
 #include <QToolButton>
 
-const CFrameToolBar::Button CFrameToolBar::kButtons[6] = {
-    {CChildView::ID_NEXT_GAME, "Игра далее",
-     "\nпродолжение партии до окончания денег у одного из игроков"},
-    {CChildView::ID_NEW_PARTY, "Новая партия", "\nсброс всех данных игроков и начало новой партии"},
-    {CChildView::ID_PLAYERS, "Игроки", "\nизменение имен и количества игроков"},
-    {CChildView::ID_SETTINGS, "Настройки", "\nвид стола и фона окна, общие настройки игры"},
-    {CChildView::ID_STATISTICS, "Статистика", "\nстатистические данные результатов игры"},
-    {CChildView::ID_HELP, "Справка", ""},
-};
-
 namespace {
 
-constexpr QSize kButtonImage{85, 15};
+constexpr int kButtonHeight = 15;
 
 // The tooltip is what follows the line break of the prompt.
 QString Tooltip(const char* prompt) {
@@ -29,18 +18,20 @@ QString Tooltip(const char* prompt) {
 
 } // namespace
 
-bool CFrameToolBar::Create(QWidget* frameWidget, std::function<void(unsigned)> onCommand) {
+bool CFrameToolBar::Create(QWidget* frameWidget, std::span<const Button> buttons, unsigned strip,
+                           int cellWidth, std::function<void(unsigned)> onCommand) {
     if (!frameWidget)
         return false;
     toolBar = new QToolBar(frameWidget);
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
-    toolBar->setIconSize(kButtonImage);
+    toolBar->setIconSize({cellWidth, kButtonHeight});
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar->setStyleSheet("QToolBar { border-bottom: 1px solid palette(mid); }");
-    for (int index = 0; index < 6; ++index) {
-        const Button& button = kButtons[index];
-        QAction* action = toolBar->addAction(velkor::ToolbarButtonIcon(index), button.text);
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const Button& button = buttons[index];
+        QAction* action = toolBar->addAction(
+            shell::ToolbarButtonIcon(strip, cellWidth, static_cast<int>(index)), button.text);
         action->setToolTip(Tooltip(button.prompt));
         QObject::connect(action, &QAction::triggered,
                          [onCommand, id = button.command] { onCommand(id); });

@@ -4,12 +4,13 @@
 #include <QToolBar>
 #include <functional>
 #include <map>
+#include <span>
 
 class QAction;
 class QWidget;
 
-// The frame's toolbar: six flat buttons whose pictures are their texts, with tooltips, along
-// the top of the frame. A button sends its command to the frame.
+// The frame's toolbar: flat buttons whose pictures are their texts, with tooltips, along the
+// top of the frame. A button sends its command to the frame.
 class CFrameToolBar {
 public:
     // One button of the toolbar, in the order shown.
@@ -19,10 +20,11 @@ public:
         // "\n" and the tooltip: an empty status text; empty for none.
         const char* prompt;
     };
-    static const Button kButtons[6];
 
-    // A child of frameWidget; false when the toolbar could not be made.
-    bool Create(QWidget* frameWidget, std::function<void(unsigned)> onCommand);
+    // A child of frameWidget with the buttons, their pictures the cells of width cellWidth of
+    // the strip, in order; false when the toolbar could not be made.
+    bool Create(QWidget* frameWidget, std::span<const Button> buttons, unsigned strip,
+                int cellWidth, std::function<void(unsigned)> onCommand);
     int Height() const;
     void SetGeometry(int width);
     // What the frame asks before it shows the toolbar: may this command be used now?

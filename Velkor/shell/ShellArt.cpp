@@ -1,15 +1,12 @@
 #include "Velkor/shell/ShellArt.h"
 
-#include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
 
 #include <QPixmap>
 
-namespace velkor {
+namespace shell {
 namespace {
 
-// Every button takes a cell of this size in the toolbar strip.
-constexpr int kCellWidth = 85;
 constexpr int kCellHeight = 15;
 
 QPixmap Picture(platform::ResourceType type, unsigned id, int scale) {
@@ -22,27 +19,26 @@ QPixmap Picture(platform::ResourceType type, unsigned id, int scale) {
 
 } // namespace
 
-QIcon ProgramIcon() {
+QIcon ProgramIcon(unsigned id) {
     QIcon icon;
     for (int scale : {1, 2})
-        if (QPixmap pixmap = Picture(platform::ResourceType::Icon, kProgramIcon, scale);
-            !pixmap.isNull())
+        if (QPixmap pixmap = Picture(platform::ResourceType::Icon, id, scale); !pixmap.isNull())
             icon.addPixmap(pixmap);
     return icon;
 }
 
-QIcon ToolbarButtonIcon(int index) {
+QIcon ToolbarButtonIcon(unsigned strip, int cellWidth, int index) {
     QIcon icon;
     for (int scale : {1, 2}) {
-        const QPixmap strip = Picture(platform::ResourceType::Bitmap, kToolbarTexts, scale);
-        if (strip.isNull())
+        const QPixmap pictures = Picture(platform::ResourceType::Bitmap, strip, scale);
+        if (pictures.isNull())
             continue;
         QPixmap cell =
-            strip.copy(index * kCellWidth * scale, 0, kCellWidth * scale, kCellHeight * scale);
+            pictures.copy(index * cellWidth * scale, 0, cellWidth * scale, kCellHeight * scale);
         cell.setDevicePixelRatio(scale);
         icon.addPixmap(cell);
     }
     return icon;
 }
 
-} // namespace velkor
+} // namespace shell

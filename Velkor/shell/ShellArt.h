@@ -2,12 +2,13 @@
 
 #include <QIcon>
 
-// The program's pictures from the table library's resources.
-namespace velkor {
+// The programs' pictures from the table library's resources.
+namespace shell {
 
-// The window icon, 32 x 32 with its 64 x 64 picture for dense screens.
-QIcon ProgramIcon();
-// The toolbar's picture of button `index` (0 .. 5), at both scales.
-QIcon ToolbarButtonIcon(int index);
+// A window icon, 32 x 32 with its 64 x 64 picture for dense screens.
+QIcon ProgramIcon(unsigned id);
+// The picture of button `index` of a toolbar strip whose cells are cellWidth x 15, at both
+// scales.
+QIcon ToolbarButtonIcon(unsigned strip, int cellWidth, int index);
 
-} // namespace velkor
+} // namespace shell

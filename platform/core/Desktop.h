@@ -22,15 +22,17 @@ class Wnd;
 
 // A PNG bitmap with an optional second picture at twice the size for dense screens. With an
 // expected size, a bitmap of any other size is null and a second picture that is not twice
-// that size is left out; both are checked from the header before anything is decoded.
+// that size is left out; both are checked from the header. Each is decoded when it is first
+// drawn at its scale, and bitmaps of the same files share one picture. The bytes are copied
+// unless they are `lasting` (valid for the whole run).
 Bitmap DecodeBitmap(std::span<const std::uint8_t> png1x, std::span<const std::uint8_t> png2x,
-                    Size expected = {});
+                    Size expected = {}, bool lasting = false);
 
-// A null bitmap when the id is missing, its data cannot be decoded or is not of the expected
-// size (when one is given).
+// A null bitmap when the id is missing or its data is not a PNG file (of the expected size,
+// when one is given).
 inline Bitmap LoadBitmap(const ResourceModule& module, unsigned id, Size expected = {}) {
     return DecodeBitmap(module.Find(ResourceType::Bitmap, id, 1),
-                        module.Find(ResourceType::Bitmap, id, 2), expected);
+                        module.Find(ResourceType::Bitmap, id, 2), expected, module.IsLasting());
 }
 
 struct PictureResult {

@@ -15,12 +15,17 @@ public:
     using Bytes = std::span<const std::uint8_t>;
     using Lookup = std::function<Bytes(ResourceType type, unsigned id, int scale)>;
 
-    explicit ResourceModule(Lookup lookup) : lookup_(std::move(lookup)) {}
+    // A lasting module's bytes stay valid for the whole run (they are compiled into a library
+    // that is never unloaded).
+    explicit ResourceModule(Lookup lookup, bool lasting = false)
+        : lookup_(std::move(lookup)), lasting_(lasting) {}
 
     Bytes Find(ResourceType type, unsigned id, int scale = 1) const;
+    bool IsLasting() const { return lasting_; }
 
 private:
     Lookup lookup_;
+    bool lasting_;
 };
 
 } // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 Bitmap DecodeBitmap(std::span<const std::uint8_t> png1x, std::span<const std::uint8_t>,
-                    Size expected) {
+                    Size expected, bool) {
     const Size size = PngSize(png1x);
     if (expected != Size{} && size != expected)
         return {};

@@ -236,11 +236,11 @@ void QtDC::StretchPicture(const Picture& picture, const Rect& dest) {
 
 const QImage* QtDC::ImageFor(const Picture* picture) const {
     const auto* q = dynamic_cast<const QtPicture*>(picture);
-    if (q == nullptr || q->image.isNull()) {
+    if (q == nullptr) {
         return nullptr;
     }
-    const bool dense = painter_.device()->devicePixelRatioF() > 1.0;
-    return dense && !q->image2x.isNull() ? &q->image2x : &q->image;
+    const QImage& image = q->ImageFor(painter_.device()->devicePixelRatioF() > 1.0);
+    return image.isNull() ? nullptr : &image;
 }
 
 QBrush QtDC::ToQBrush(const Brush& brush) const {

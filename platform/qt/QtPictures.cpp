@@ -10,25 +10,19 @@
 #include <QScreen>
 #include <algorithm>
 #include <climits>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// A picture may take up to 128 MB as 32-bit pixels: a photograph of 24 million pixels fits,
-// a header that claims 60000 x 60000 does not.
-constexpr int kAllocationLimitMB = 128;
-constexpr std::int64_t kMaxPixels = std::int64_t{kAllocationLimitMB} * 1024 * 1024 / 4;
+constexpr std::int64_t kMaxPixels =
+    std::int64_t{qt::QtPicture::kAllocationLimitMB} * 1024 * 1024 / 4;
 
 bool TooLarge(std::int64_t width, std::int64_t height) {
     return width * height > kMaxPixels;
-}
-
-// The limit is process-wide; it is set once, before the first picture is decoded.
-void LimitAllocations() {
-    [[maybe_unused]] static const bool limited =
-        (QImageReader::setAllocationLimit(kAllocationLimitMB), true);
 }
 
 // What a user's picture is kept at most when no screen is known: a large screen's size.
@@ -71,14 +65,34 @@ QImage ForDrawing(QImage image) {
     return image;
 }
 
-// A whole PNG of that size (any size when none is given), or a null image.
-QImage Decode(Bytes png, Size expected = {}) {
+// The bytes as a PNG file of that size (any size when none is given), or null; not copied
+// when they stay valid for the whole run.
+QByteArray PngFile(Bytes png, Size expected, bool lasting) {
     const Size size = PngSize(png);
     if (size == Size{} || (expected != Size{} && size != expected) || png.size() > INT_MAX) {
         return {};
     }
-    LimitAllocations();
-    return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
+    const auto* data = reinterpret_cast<const char*>(png.data());
+    const auto length = static_cast<qsizetype>(png.size());
+    return lasting ? QByteArray::fromRawData(data, length) : QByteArray(data, length);
+}
+
+// Every bitmap decoded from the same files is one picture (the 36 cards share their back),
+// for as long as someone holds it.
+std::shared_ptr<const qt::QtPicture> SharedPicture(Size size, QByteArray png1x, QByteArray png2x) {
+    static std::mutex mutex;
+    static std::vector<std::weak_ptr<const qt::QtPicture>> pictures;
+    const std::lock_guard lock(mutex);
+    std::erase_if(pictures, [](const auto& p) { return p.expired(); });
+    for (const auto& held : pictures) {
+        auto picture = held.lock();
+        if (picture && picture->HasFiles(png1x, png2x)) {
+            return picture;
+        }
+    }
+    auto picture = std::make_shared<const qt::QtPicture>(size, std::move(png1x), std::move(png2x));
+    pictures.push_back(picture);
+    return picture;
 }
 
 // The decoders draw a truncated BMP, JPEG or GIF as a partial picture without an error, so
@@ -217,16 +231,14 @@ HRESULT CheckWhole(const QByteArray& format, Bytes b) {
 
 } // namespace
 
-Bitmap DecodeBitmap(Bytes png1x, Bytes png2x, Size expected) {
-    QImage image = Decode(png1x, expected);
-    if (image.isNull()) {
+Bitmap DecodeBitmap(Bytes png1x, Bytes png2x, Size expected, bool lasting) {
+    QByteArray file1x = PngFile(png1x, expected, lasting);
+    if (file1x.isNull()) {
         return {};
     }
+    const Size size = PngSize(png1x);
     const Size twice = expected == Size{} ? Size{} : Size{expected.cx * 2, expected.cy * 2};
-    QImage image2x = Decode(png2x, twice);
-    image2x.setDevicePixelRatio(2);
-    const Size size{image.width(), image.height()};
-    return {size, std::make_shared<qt::QtPicture>(std::move(image), std::move(image2x))};
+    return {size, SharedPicture(size, std::move(file1x), PngFile(png2x, twice, lasting))};
 }
 
 PictureResult DecodePicture(Bytes bytes, PictureUse use) {
@@ -237,7 +249,7 @@ PictureResult DecodePicture(Bytes bytes, PictureUse use) {
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    LimitAllocations();
+    qt::QtPicture::LimitAllocations();
     QImageReader reader(&buffer);
     if (const HRESULT whole = CheckWhole(reader.format(), bytes); FAILED(whole)) {
         return {whole, nullptr};

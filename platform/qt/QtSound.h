@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QByteArray>
+#include <cstddef>
+#include <string>
 
 namespace platform::qt {
 
-// Qt 6.4 closes its PulseAudio stream as soon as it has handed over the last sample, and the
-// server drops what it still holds: a sound shorter than the server's buffer (about 150 ms)
-// is not heard at all. Silence after the sound keeps the stream open until it has sounded.
-constexpr int kTrailingSilenceMs = 300;
+// The sounds are played by a module of our own, which alone links Qt Multimedia (two dozen
+// libraries that a program which may never sound should not load at its start). It is opened
+// by this name through the ordinary library search at the first sound and stays loaded; where
+// it, or Qt Multimedia, cannot be loaded, every sound is silent, as without an audio device.
+extern std::string soundModuleName;
 
-// The WAVE file with `milliseconds` (up to 1000) of silence after its samples, when it is PCM
-// and its data chunk comes last; anything else comes back as it is.
-QByteArray WithTrailingSilence(QByteArray wave, int milliseconds);
+// The module's entry point, by this name: plays the WAVE sound of that id, on the thread of
+// the application, which exists.
+constexpr const char* kSoundPlayer = "VelkorSoundPlay";
+using SoundPlayer = void (*)(unsigned id, const char* wave, std::size_t size);
 
 } // namespace platform::qt

@@ -201,8 +201,11 @@ bool CPack::IsPackFull() const {
 bool CPack::SetShirt(int shirtNumber) {
     if (cards.empty())
         return false;
+    const int id = kFirstShirtId + std::clamp(shirtNumber, 0, kShirts - 1);
+    if (id == shirtId && EveryCardHas(cards, &CCard::shirtBitmap))
+        return true;
+    shirtId = id;
     const platform::Library library(faceLibraryName);
-    shirtId = kFirstShirtId + std::clamp(shirtNumber, 0, kShirts - 1);
     const platform::ResourceModule faces = FaceModule(FindPictures(library));
     for (auto& card : cards) {
         card->SetBmp(faces, 0, static_cast<unsigned>(shirtId));

@@ -64,7 +64,7 @@ public:
     // Chooses back number 0 .. 5 (others are clamped into that range): shirt id 37 + number,
     // loaded into every card from the card-face library. False for a pack without cards (the
     // shirt id then stays) and when the library cannot be loaded: a warning box says so and
-    // the cards are left without a back.
+    // the cards are left without a back. The back every card shows already is not loaded again.
     bool SetShirt(int shirtNumber);
     int GetShirt() const { return shirtId; }
 

@@ -44,8 +44,9 @@ public:
     // The page that was active when the sheet was last closed.
     int activePage = 0;
 
-    // Makes the sheet window, hidden, on the active page, and initialises both pages, so that every
-    // control exists before the user first opens it. Once: false when already created.
+    // Initialises both pages, so that every control's state exists before the user first
+    // opens the sheet, and makes its window, hidden; the display builds the window's widgets
+    // when it is first shown. Once: false when already created.
     bool Create();
     bool IsCreated() const { return created; }
 

@@ -40,6 +40,10 @@ constexpr unsigned kTableIcon = 1012;
 constexpr unsigned kToolbarTexts = 128;
 // The program's window icon, 32 x 32: the same drawing as the table icon.
 constexpr unsigned kProgramIcon = 173;
+// Marlink's: its toolbar strip, 609 x 15 (seven cells of 87 x 15), and its window icon, the
+// table icon's drawing with the network's mark.
+constexpr unsigned kNetToolbarTexts = 129;
+constexpr unsigned kNetProgramIcon = 134;
 
 // The money stack under a player's name, 68 x 60: a picture and its shape for every amount
 // from `lowest` to `highest` in steps of 10.

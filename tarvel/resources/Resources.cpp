@@ -19,6 +19,6 @@ platform::ResourceModule::Bytes Find(platform::ResourceType type, unsigned id, i
 } // namespace
 
 const platform::ResourceModule& TarvelResources() {
-    static const platform::ResourceModule module(Find);
+    static const platform::ResourceModule module(Find, true);
     return module;
 }

@@ -61,7 +61,8 @@ public:
     // The table in style choice; a user's picture that cannot be drawn turns the table to
     // "Без стола" and asks the view for a new paint.
     void SetTableGame(platform::DC& dc, int choice);
-    // numberBG and its brush for background 1 .. 6; false, changing nothing, for others.
+    // numberBG and its brush for background 1 .. 6; false, changing nothing, for others and
+    // for the background already shown.
     bool SetBackground(int choice);
     // From the slot of the first six to the end of the slot of the last ace.
     platform::Rect GetTableRect() const;

@@ -57,7 +57,8 @@ void CDecoration::SetTableGame(platform::DC& dc, int choice) {
 }
 
 bool CDecoration::SetBackground(int choice) {
-    if (choice < 1 || choice > static_cast<int>(std::size(kBackgrounds)))
+    const bool shown = choice == numberBG && backgroundBrush.kind != platform::Brush::Kind::Null;
+    if (choice < 1 || choice > static_cast<int>(std::size(kBackgrounds)) || shown)
         return false;
     numberBG = choice;
     backgroundBrush =

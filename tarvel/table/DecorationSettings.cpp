@@ -91,10 +91,13 @@ void RepaintView(const CDecoration& table) {
         view->Invalidate();
 }
 
-// One picture shared by all cards, or none: each card then shows its back bitmap.
+// One picture shared by all cards, or none: each card then shows its back bitmap. A card that
+// has it already is left alone.
 void GiveShirtPicture(CPack& pack, const std::shared_ptr<CMyImage>& picture) {
     for (int k = 0; k < pack.GetNumberCardsInPack(); ++k) {
         CCard* card = pack.GetCard(k);
+        if (card->shirtPicture == picture)
+            continue;
         card->shirtPicture = picture;
         card->Invalidate();
     }
@@ -116,6 +119,8 @@ platform::Brush UserBrush(const std::string& path) {
     return platform::Brush::Pattern({image.picture->GetSize(), image.picture});
 }
 
+// A numbered choice that is already shown changes nothing; the user's picture is loaded from
+// its file each time it is chosen.
 void ChooseShirt(CDecoration& table, int value) {
     if (value >= 1 && value <= CPack::kShirts) {
         table.numberShirt = value;
@@ -131,6 +136,8 @@ void ChooseTable(CDecoration& table, int value) {
     if (value == CPageView::kFileChosen) {
         table.tableImage.LoadFileImage(SheetPath(table, &CPageView::tableImagePath));
         value = CDecoration::kUserPicture;
+    } else if (value == table.numberTable) {
+        return;
     }
     if (value < 1 || value > CDecoration::kLooks)
         return;
@@ -186,28 +193,19 @@ void CDecoration::ReadSettingFromReg(HKEY key) {
     // never runs would write an empty history and lose the stored one.
     nameDlg.userNames[0] = Player(1).GetName();
 
-    // Each list sends its choice, which the view hands back to OnPublicSetting; a user's file
-    // is applied once its path has been read.
-    numberTable = ReadChoice(key, "NumberTable", kDefaultTable);
-    look.SetTable(numberTable - 1);
+    // Each list sends its choice, which the view hands back to OnPublicSetting: that applies
+    // it, once. A user's file is read before the choice that shows it.
+    look.SetTable(ReadChoice(key, "NumberTable", kDefaultTable) - 1);
     look.tableImagePath =
         Util_ReadTextRegKey(key, "TableImage", kPathChars).value_or(kDefaultTableImage);
     tableImage.LoadFileImage(look.tableImagePath);
 
-    numberBG = ReadChoice(key, "NumberBG", kDefaultLook);
-    look.SetBG(numberBG - 1);
     look.brushPath = Util_ReadTextRegKey(key, "BrushBG", kPathChars).value_or("");
-    if (numberBG == kUserPicture)
-        backgroundBrush = UserBrush(look.brushPath);
+    look.SetBG(ReadChoice(key, "NumberBG", kDefaultLook) - 1);
 
-    numberShirt = ReadChoice(key, "NumberShirt", kDefaultLook);
-    look.SetShirt(numberShirt - 1);
-    if (numberShirt != kUserPicture)
-        pack.SetShirt(numberShirt - 1);
     look.shirtImagePath =
         Util_ReadTextRegKey(key, "ShirtImage", kPathChars).value_or(kDefaultShirtImage);
-    if (numberShirt == kUserPicture)
-        ShowUserShirt(*this, look.shirtImagePath);
+    look.SetShirt(ReadChoice(key, "NumberShirt", kDefaultLook) - 1);
 }
 
 void CDecoration::WriteSettingToReg(HKEY key) {

@@ -1,5 +1,5 @@
-# Installs the build into a fresh prefix and starts the installed program there: it must
-# find its libraries, the card faces and its help without the build tree.
+# Installs the build into a fresh prefix and starts the installed programs there: they must
+# find their libraries, the card faces and their help without the build tree.
 # Run with -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch folder>.
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -9,38 +9,55 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(file bin/Velkor lib/libtarvel.so lib/libZorbel.so share/velkor/Velkor.html
-             share/applications/velkor.desktop share/icons/hicolor/32x32/apps/velkor.png
-             share/icons/hicolor/64x64/apps/velkor.png)
+set(installed bin/Velkor lib/libtarvel.so lib/libZorbel.so share/velkor/Velkor.html
+              share/applications/velkor.desktop share/icons/hicolor/32x32/apps/velkor.png
+              share/icons/hicolor/64x64/apps/velkor.png bin/Marlink share/velkor/Marlink.html
+              share/applications/marlink.desktop share/icons/hicolor/32x32/apps/marlink.png
+              share/icons/hicolor/64x64/apps/marlink.png)
+# The sound module, where Qt Multimedia was there to build it.
+if(EXISTS ${BUILD_DIR}/lib/libvelkor_sound.so)
+    list(APPEND installed lib/libvelkor_sound.so)
+endif()
+foreach(file ${installed})
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
 
-file(READ ${prefix}/share/applications/velkor.desktop entry)
-if(NOT entry MATCHES "\nExec=${prefix}/bin/Velkor\n" OR NOT entry MATCHES "\nIcon=velkor\n")
-    message(FATAL_ERROR "the menu entry does not name the installed program:\n${entry}")
-endif()
+foreach(program Velkor Marlink)
+    string(TOLOWER ${program} name)
+    file(READ ${prefix}/share/applications/${name}.desktop entry)
+    if(NOT entry MATCHES "\nExec=${prefix}/bin/${program}\n" OR NOT entry MATCHES "\nIcon=${name}\n")
+        message(FATAL_ERROR "the menu entry does not name the installed program:\n${entry}")
+    endif()
+endforeach()
 
 # The build tree must not be what the program runs from.
 file(MAKE_DIRECTORY ${WORK_DIR}/config ${WORK_DIR}/runtime)
 file(CHMOD ${WORK_DIR}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LD_DEBUG=files
-            XDG_CONFIG_HOME=${WORK_DIR}/config XDG_RUNTIME_DIR=${WORK_DIR}/runtime
-            timeout 4 ${prefix}/bin/Velkor
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT result EQUAL 124)
-    message(FATAL_ERROR "the installed program ended by itself (${result}):\n${err}")
-endif()
-foreach(library libtarvel.so libZorbel.so)
-    string(FIND "${err}" "calling init: ${prefix}/lib/${library}" found)
-    string(FIND "${err}" "calling init: ${prefix}/bin/../lib/${library}" foundThroughBin)
-    if(found EQUAL -1 AND foundThroughBin EQUAL -1)
-        message(FATAL_ERROR "the installed program did not load ${prefix}/lib/${library}")
+foreach(program Velkor Marlink)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LD_DEBUG=files
+                XDG_CONFIG_HOME=${WORK_DIR}/config XDG_RUNTIME_DIR=${WORK_DIR}/runtime
+                timeout 4 ${prefix}/bin/${program}
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result EQUAL 124)
+        message(FATAL_ERROR "the installed ${program} ended by itself (${result}):\n${err}")
+    endif()
+    foreach(library libtarvel.so libZorbel.so)
+        string(FIND "${err}" "calling init: ${prefix}/lib/${library}" found)
+        string(FIND "${err}" "calling init: ${prefix}/bin/../lib/${library}" foundThroughBin)
+        if(found EQUAL -1 AND foundThroughBin EQUAL -1)
+            message(FATAL_ERROR "the installed ${program} did not load ${prefix}/lib/${library}")
+        endif()
+    endforeach()
+    string(FIND "${err}" "${BUILD_DIR}/lib/" fromBuild)
+    if(NOT fromBuild EQUAL -1)
+        message(FATAL_ERROR "the installed ${program} loaded libraries of the build tree")
+    endif()
+    # No sound plays at the start, so nothing of Qt Multimedia is loaded.
+    string(FIND "${err}" "libQt6Multimedia" multimedia)
+    if(NOT multimedia EQUAL -1)
+        message(FATAL_ERROR "the installed ${program} loaded Qt Multimedia at its start")
     endif()
 endforeach()
-string(FIND "${err}" "${BUILD_DIR}/lib/" fromBuild)
-if(NOT fromBuild EQUAL -1)
-    message(FATAL_ERROR "the installed program loaded libraries of the build tree")
-endif()

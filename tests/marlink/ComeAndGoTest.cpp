@@ -25,6 +25,17 @@ bool PartyUnderWay(const Peer& peer) {
     return !peer.view.partyEnded && peer.view.digests.size() >= 12;
 }
 
+// All players seated, the host starts a party and it gets under way; a barrier after each.
+std::string UnderWay(Peer& peer, int players, bool host) {
+    if (!peer.Until([&] { return peer.Seated(players, players); }, 60s) || !peer.Barrier())
+        return "not seated: " + peer.Seats();
+    if (host && !peer.StartParty())
+        return "no party";
+    if (!peer.Until([&] { return PartyUnderWay(peer); }, 60s) || !peer.Barrier())
+        return "the party did not get under way";
+    return {};
+}
+
 std::string Closes(Peer& peer) {
     return peer.CanClose() ? "" : "cannot close";
 }
@@ -119,12 +130,8 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
     Session session;
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
-            if (!peer.Until([&] { return peer.Seated(3, 3); }, 60s) || !peer.Barrier())
-                return "not seated: " + peer.Seats();
-            if (i == 0 && !peer.StartParty())
-                return "no party";
-            if (!peer.Until([&] { return PartyUnderWay(peer); }, 60s) || !peer.Barrier())
-                return "the party did not get under way";
+            if (const std::string failed = UnderWay(peer, 3, i == 0); !failed.empty())
+                return failed;
             if (!peer.PlayParty() || !peer.Barrier())
                 return "the first party did not end";
             peer.Note(peer.view.Digest(false));
@@ -139,9 +146,10 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
     ASSERT_TRUE(session.Start(Name(3), [](Peer& peer) -> std::string {
         if (!peer.Until([&] { return peer.Label() == kWaitEnd; }, 60s))
             return "never told to wait: " + peer.Label();
-        // While the others play on he sees their table and cannot move.
-        if (!peer.Barrier())
-            return "the first party did not end";
+        // While the others play on he sees their table and cannot move, to its end.
+        const auto over = [&] { return peer.Label() == "Партия закончена!!!" && peer.Quiet(); };
+        if (!peer.Barrier() || !peer.Until(over, 30s))
+            return "the first party did not end: " + peer.Label();
         peer.Note(peer.view.Digest(false));
         peer.Note(std::to_string(peer.view.table.Player(1).GetMoney()));
         if (!peer.PlayParty())
@@ -165,6 +173,115 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
         EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[peer], ""))), "") << "peer " << peer;
 }
 
+// The host vanishes during a game: the two left are told, the session makes one of them the
+// host, and a party that the new host starts plays to its end on both.
+TEST_F(ComeAndGoTest, WhenTheHostVanishesTheNewHostStartsAPartyThatPlaysToItsEnd) {
+    Session session;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
+            if (const std::string failed = UnderWay(peer, 3, i == 0); !failed.empty())
+                return failed;
+            const std::string left = "Игру покинул игрок " + Name(0) + "!\nПартия прервана!";
+            if (!peer.Until([&] { return peer.HasShown(left) && peer.Seated(2, 2); }, 30s))
+                return "not told of the leave: " + peer.Seats();
+            const bool host = peer.view.directPlay.role == CDirectPlay::kHost;
+            peer.Note(std::string(host ? "host " : "client ") + peer.Label());
+            if (host != peer.view.IsCommandEnabled(CChildView::ID_NEW_PARTY))
+                return "the new-party command does not follow the role";
+            if (!peer.Barrier())
+                return "not let on";
+            if (host && !peer.StartParty())
+                return "no party from the new host";
+            if (!peer.PlayParty())
+                return "the new host's party did not end";
+            return peer.Barrier() ? Closes(peer) : "not let on";
+        })) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
+    session.Kill(0);
+    ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
+    const std::vector<std::string> reports = session.Finish();
+    ASSERT_EQ(Failures(reports), "");
+    std::vector<std::string> roles{LinesOf(reports[1], "note: ").at(0),
+                                   LinesOf(reports[2], "note: ").at(0)};
+    std::sort(roles.begin(), roles.end());
+    EXPECT_EQ(roles, (std::vector<std::string>{std::string("client ") + kWaitParty,
+                                               std::string("host ") + kStartParty}));
+    const std::vector<std::string> party = LastParty(LinesOf(reports[1], ""));
+    ASSERT_FALSE(party.empty());
+    EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[2], ""))), "");
+}
+
+// While two play, a third joins and leaves again, and one of the two takes a new name: the
+// party goes on to its end with the new name on both tables. Then the last other player
+// leaves and the host sits alone, waiting.
+TEST_F(ComeAndGoTest,
+       AWatcherLeavingAndARenameLeaveThePartyAsItIsAndTheLastToGoLeavesTheHostAlone) {
+    const std::string renamed = "Новое имя";
+    Session session;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(session.Start(Name(i), [i, renamed](Peer& peer) -> std::string {
+            if (const std::string failed = UnderWay(peer, 2, i == 0); !failed.empty())
+                return failed;
+            // The third comes.
+            if (!peer.Until([&] { return CDirectPlay::sessionPlayers == 3 && peer.Quiet(); }, 30s))
+                return "the third did not come";
+            if (i == 1) {
+                CNameDlg::SetAnswerHook([&](CNameDlg& dialog) {
+                    dialog.userNames[0] = renamed;
+                    return platform::IDOK;
+                });
+                peer.view.OnCommand(CChildView::ID_PLAYERS);
+                CNameDlg::SetAnswerHook({});
+            }
+            const auto named = [&] { return peer.Seats().find(renamed) != std::string::npos; };
+            if (!peer.Until(named, 30s) || !peer.Barrier())
+                return "the new name did not come: " + peer.Seats();
+            // The third goes.
+            if (!peer.Until([&] { return peer.Seated(2, 2); }, 30s))
+                return "the third is still here";
+            if (!peer.PlayParty())
+                return "the party did not end";
+            peer.Note(peer.Seats());
+            if (!peer.Barrier())
+                return "not let on";
+            if (i == 1) {
+                peer.Disconnect();
+                return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
+                           ? Closes(peer)
+                           : "did not leave";
+            }
+            if (!peer.Until([&] { return peer.Seated(1, 1) && peer.Gathered(); }, 30s))
+                return "not alone: " + peer.Seats();
+            peer.Note(peer.Label());
+            return Closes(peer);
+        })) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
+    ASSERT_TRUE(session.Start(Name(2), [](Peer& peer) -> std::string {
+        if (!peer.Until([&] { return peer.Label() == kWaitEnd; }, 60s) || !peer.Barrier())
+            return "never told to wait: " + peer.Label();
+        peer.Disconnect();
+        return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
+                   ? Closes(peer)
+                   : "did not leave";
+    })) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    const std::string watcher = session.Leave(2);
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    const std::string guest = session.Leave(1);
+    const std::vector<std::string> reports = session.Finish();
+    ASSERT_EQ(Failures(reports) + Failures({watcher, guest}), "");
+    const std::vector<std::string> host = LinesOf(reports[0], "note: ");
+    ASSERT_EQ(host.size(), 2u);
+    EXPECT_NE(host[0].find(":" + renamed + ":1"), std::string::npos) << host[0];
+    const std::vector<std::string> guestNotes = LinesOf(guest, "note: ");
+    ASSERT_EQ(guestNotes.size(), 1u);
+    EXPECT_EQ(SeatsOf(guestNotes[0]), Rotated(SeatsOf(host[0]), 1));
+    EXPECT_EQ(host[1], kWaitPlayers);
+    // Neither the watcher's leaving nor the rename broke the party off or changed its course.
+    EXPECT_EQ(reports[0].find("Партия прервана!"), std::string::npos);
+    EXPECT_EQ(Mismatch(LinesOf(reports[0], ""), LinesOf(guest, "")), "");
+}
+
 enum class Leaving { InOrder, Killed };
 
 class LeaveTest : public ::testing::TestWithParam<Leaving> {
@@ -178,12 +295,8 @@ TEST_P(LeaveTest, APartyPlayerLeavingBreaksThePartyOffAndTheOthersPlayTheNextOne
     Session session;
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
-            if (!peer.Until([&] { return peer.Seated(3, 3); }, 60s) || !peer.Barrier())
-                return "not seated: " + peer.Seats();
-            if (i == 0 && !peer.StartParty())
-                return "no party";
-            if (!peer.Until([&] { return PartyUnderWay(peer); }, 60s) || !peer.Barrier())
-                return "the party did not get under way";
+            if (const std::string failed = UnderWay(peer, 3, i == 0); !failed.empty())
+                return failed;
             if (i == 2) {
                 peer.Disconnect();
                 return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
@@ -213,13 +326,12 @@ TEST_P(LeaveTest, APartyPlayerLeavingBreaksThePartyOffAndTheOthersPlayTheNextOne
     ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
     const std::vector<std::string> reports = session.Finish();
     ASSERT_EQ(Failures(reports) + Failures({leaver}), "");
-    EXPECT_EQ(LinesOf(reports[0], "note: "),
-              (std::vector<std::string>{kStartParty, "broken off"}));
+    EXPECT_EQ(LinesOf(reports[0], "note: "), (std::vector<std::string>{kStartParty, "broken off"}));
     EXPECT_EQ(LinesOf(reports[1], "note: "), (std::vector<std::string>{kWaitParty, "broken off"}));
     const std::vector<std::string> party = LastParty(LinesOf(reports[0], ""));
     EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[1], ""))), "");
     if (GetParam() == Leaving::InOrder) {
-        EXPECT_NE(leaver.find("shown: Вы отключились от сети!"), std::string::npos) << leaver;
+        EXPECT_EQ(LinesOf(leaver, "shown: "), std::vector<std::string>{"Вы отключились от сети!"});
     }
 }
 

@@ -31,20 +31,12 @@ Peer::Peer(nettest::NamespaceChild& child, const std::string& name) : child(chil
 }
 
 Peer::~Peer() {
-    CConnectDlg::SetRunner({});
     view.Shutdown();
     loop.ProcessPending();
 }
 
 bool Peer::Connect(bool create, int port) {
-    CConnectDlg::SetRunner([create, port](CConnectDlg& dialog) {
-        dialog.automatic = 0;
-        dialog.create = create ? 1 : 0;
-        dialog.port = port;
-        dialog.address = "127.0.0.1";
-        return platform::IDOK;
-    });
-    view.OnCommand(CChildView::ID_CONNECT);
+    ConnectByHand(view, create, port);
     const int role = create ? CDirectPlay::kHost : CDirectPlay::kClient;
     return Until([&] { return view.directPlay.role == role; }, 30s, false);
 }
@@ -52,10 +44,10 @@ bool Peer::Connect(bool create, int port) {
 void Peer::Disconnect() {
     CConnectDlg::SetRunner([](CConnectDlg&) { return platform::IDOK; });
     view.OnCommand(CChildView::ID_CONNECT);
+    CConnectDlg::SetRunner({});
 }
 
-bool Peer::Until(const std::function<bool()>& done, std::chrono::milliseconds timeout,
-                 bool play) {
+bool Peer::Until(const std::function<bool()>& done, std::chrono::milliseconds timeout, bool play) {
     return Eventually(
         loop,
         [&] {
@@ -79,13 +71,11 @@ bool Peer::Quiet() const {
 }
 
 bool Peer::Seated(int session, int atTable) const {
-    return Quiet() && CDirectPlay::sessionPlayers == session &&
-           view.table.numberPlayers == atTable;
+    return Quiet() && CDirectPlay::sessionPlayers == session && view.table.numberPlayers == atTable;
 }
 
 bool Peer::StartParty() {
-    if (!Until(
-            [&] { return Quiet() && view.IsCommandEnabled(CChildView::ID_NEW_PARTY); }, 30s))
+    if (!Until([&] { return Quiet() && view.IsCommandEnabled(CChildView::ID_NEW_PARTY); }, 30s))
         return false;
     view.OnCommand(CChildView::ID_NEW_PARTY);
     return Until([&] { return !view.partyEnded; }, 30s);
@@ -123,8 +113,8 @@ std::string Peer::Seats() const {
         const CPlayer& p = view.table.Player(seat);
         if (p.data.playerId == 0)
             continue;
-        seats += (seats.empty() ? "" : ", ") + std::to_string(p.data.playerId) + ":" +
-                 p.GetName() + ":" + std::to_string(p.data.flag);
+        seats += (seats.empty() ? "" : ", ") + std::to_string(p.data.playerId) + ":" + p.GetName() +
+                 ":" + std::to_string(p.data.flag);
     }
     return seats;
 }
@@ -198,8 +188,7 @@ bool Session::Start(const std::string& name, const Body& body) {
                 failed = "not let on after connecting";
             else
                 failed = body(peer);
-            return (failed.empty() ? "" : "FAILED: " + name + ": " + failed + "\n") +
-                   peer.Report();
+            return (failed.empty() ? "" : "FAILED: " + name + ": " + failed + "\n") + peer.Report();
         }));
     killed.push_back(false);
     return children.back()->WaitReady(60s);

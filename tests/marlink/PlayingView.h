@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Marlink/game/ChildView.h"
+#include "platform/core/Desktop.h"
 
 #include <algorithm>
 #include <sstream>
@@ -66,5 +67,19 @@ protected:
         digests.push_back(std::to_string(gamemsg::CodeOf(message)) + " " + Digest(!moverOpen));
     }
 };
+
+// Runs the view's connection command with the dialog answered by hand: a game created on
+// port, or joined there on this machine.
+inline void ConnectByHand(CChildView& view, bool create, int port) {
+    CConnectDlg::SetRunner([&](CConnectDlg& dialog) {
+        dialog.automatic = 0;
+        dialog.create = create ? 1 : 0;
+        dialog.port = port;
+        dialog.address = "127.0.0.1";
+        return platform::IDOK;
+    });
+    view.OnCommand(CChildView::ID_CONNECT);
+    CConnectDlg::SetRunner({});
+}
 
 } // namespace marlinktest

@@ -36,6 +36,7 @@ public:
     bool IsIdle() const override { return idle; }
     FlushState StateAtFlush() const override { return {}; }
     void OnHandshakeSent() override { ++handshakesSent; }
+    void RunOnFreeTable(std::function<void()> work) override { work(); }
 
     // The codes received, in order.
     std::vector<int> Received() const {

@@ -152,6 +152,12 @@ TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
         view.Release();
     }
 
+    // A chat line counts for its real sender only.
+    Forge(outsider, MsgPlayersChat{hostId, "чужое"});
+    EXPECT_EQ(view.chat.lines[1], "");
+    Deliver(host, MsgPlayersChat{hostId, "своё"});
+    EXPECT_EQ(view.chat.lines[1], "своё");
+
     Deliver(host, MsgGoCard{hostId, nine.suit, nine.rank});
     const CCard* laid = CGameRules::FindHandCard(view.table, 2, nine.suit, nine.rank);
     EXPECT_EQ(laid, nullptr) << "the honest move leaves the mover's hand";

@@ -344,8 +344,8 @@ TEST(QtDCBitmaps, DecodeBitmapTakesTheSizeOfThe1xPicture) {
     EXPECT_EQ(both.size, (Size{7, 5}));
     const auto* picture = dynamic_cast<const platform::qt::QtPicture*>(both.picture.get());
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->image2x.devicePixelRatio(), 2.0);
-    EXPECT_EQ(picture->image2x.size(), QSize(14, 10));
+    EXPECT_EQ(picture->Image2x().devicePixelRatio(), 2.0);
+    EXPECT_EQ(picture->Image2x().size(), QSize(14, 10));
 
     const QByteArray text("not a picture");
     for (const QByteArray& bad : {QByteArray(), text}) {
@@ -353,6 +353,28 @@ TEST(QtDCBitmaps, DecodeBitmapTakesTheSizeOfThe1xPicture) {
         EXPECT_TRUE(b.IsNull());
         EXPECT_EQ(b.picture, nullptr);
     }
+}
+
+TEST(QtDCBitmaps, EachScaleIsDecodedWhenFirstDrawnAndTheSameFilesShareOnePicture) {
+    QImage red(3, 3, QImage::Format_RGB32);
+    red.fill(ToRgb(kRed));
+    QImage blue(6, 6, QImage::Format_RGB32);
+    blue.fill(ToRgb(kBlue));
+    const Bitmap bitmap = MakeBitmap(red, blue);
+    const auto* picture = dynamic_cast<const platform::qt::QtPicture*>(bitmap.picture.get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->IsDecoded(1));
+    EXPECT_FALSE(picture->IsDecoded(2));
+    const auto draw = [&](DC& dc) { dc.DrawBitmap(bitmap, {0, 0}); };
+    EXPECT_EQ(Painted({3, 3}, draw).pixel(1, 1), ToRgb(kRed));
+    EXPECT_TRUE(picture->IsDecoded(1));
+    EXPECT_FALSE(picture->IsDecoded(2)) << "a surface that is not dense needs no 2x picture";
+    EXPECT_EQ(Painted({3, 3}, draw, 2).pixel(2, 2), ToRgb(kBlue));
+    EXPECT_TRUE(picture->IsDecoded(2));
+
+    EXPECT_EQ(MakeBitmap(red, blue).picture, bitmap.picture);
+    for (const Bitmap& other : {MakeBitmap(red), MakeBitmap(blue, blue), MakeBitmap(red, red)})
+        EXPECT_NE(other.picture, bitmap.picture);
 }
 
 TEST(QtDCBitmaps, TransparentColourIsLeftUndrawn) {

@@ -45,7 +45,7 @@ TEST(DecodePicture, ReadsBmpJpegGifAndPngByTheirContent) {
         ASSERT_EQ(result.status, S_OK) << format;
         ASSERT_NE(result.picture, nullptr) << format;
         EXPECT_EQ(result.picture->GetSize(), (platform::Size{40, 30})) << format;
-        const QImage& image = dynamic_cast<const platform::qt::QtPicture&>(*result.picture).image;
+        const QImage& image = dynamic_cast<const platform::qt::QtPicture&>(*result.picture).Image();
         const QPoint middles[4] = {{10, 7}, {30, 7}, {10, 22}, {30, 22}};
         for (int q = 0; q < 4; ++q) {
             const QColor got = image.pixelColor(middles[q]);

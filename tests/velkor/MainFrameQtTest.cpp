@@ -9,6 +9,7 @@
 #include "tarvel/resources/Resources.h"
 #include "tests/Pace.h"
 #include "tests/qt/BoxAnswerer.h"
+#include "tests/qt/ShellTesting.h"
 #include "tests/velkor/ViewTesting.h"
 
 #include <QAction>
@@ -44,11 +45,7 @@
 namespace {
 
 std::optional<std::uint32_t> Stored(const char* name) {
-    const auto key = platform::RegistryKey::Open(CChildView::kRegistryKey);
-    std::uint32_t value = 0;
-    if (!key || platform::FAILED(Util_ReadIntRegKey(key.get(), name, &value, 0)))
-        return std::nullopt;
-    return value;
+    return StoredIn(CChildView::kRegistryKey, name);
 }
 
 void Store(const char* name, std::uint32_t value) {
@@ -65,33 +62,6 @@ void ForgetSettings() {
     for (const char* name : {"Left", "Top", "Width", "Height", "ShowMode", "RateGame",
                              "DifficultGame", "AnimationCards"})
         Util_DeleteRegValue(key.get(), name);
-}
-
-// What a right click on a widget shows: the items of the menu ("-" a separator), none when
-// no menu shows, and whether "Игра далее" is greyed. The menu is closed as soon as it shows.
-struct ShownMenu {
-    QStringList items;
-    bool nextGameGreyed = false;
-};
-ShownMenu RightClick(QWidget* widget) {
-    ShownMenu shown;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* a : menu->actions()) {
-            shown.items << (a->isSeparator() ? "-" : a->text());
-            if (a->text() == "Игра далее")
-                shown.nextGameGreyed = !a->isEnabled();
-        }
-        menu->close();
-    });
-    look.start(5);
-    const QPoint at(10, 10);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &event);
-    return shown;
 }
 
 class MainFrameQtTest : public ::testing::Test {
@@ -211,7 +181,7 @@ TEST_F(MainFrameQtTest, KeysToolbarAndMenuFollowTheGame) {
         EXPECT_EQ(menu.items.join('|').toStdString(),
                   "Игра далее|Новая партия|-|Игроки|Настройки|Статистика|Справка")
             << (clicked == Widget(View()) ? "the view" : "a card");
-        EXPECT_TRUE(menu.nextGameGreyed);
+        EXPECT_TRUE(menu.greyed.contains("Игра далее"));
     }
 
     QAction* next = frame->toolBar.Action(CChildView::ID_NEXT_GAME);

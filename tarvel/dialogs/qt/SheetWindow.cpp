@@ -12,19 +12,28 @@
 namespace tarvel::qt {
 
 SheetWindow::SheetWindow(CAdjustment& sheet, QWidget* owner)
-    : widget(new SheetWidget(sheet, owner)) {}
+    : sheet(sheet), owned(owner != nullptr), owner(owner) {}
 
 SheetWindow::~SheetWindow() {
     delete widget.data();
 }
 
+SheetWidget* SheetWindow::Widget() {
+    if (!made && (owner || !owned))
+        widget = new SheetWidget(sheet, owner);
+    made = true;
+    return widget;
+}
+
+// Its widgets cost a good part of the program's start, and many users never open it.
 void SheetWindow::Show(bool show) {
-    if (!widget)
+    SheetWidget* shown = show ? Widget() : widget.data();
+    if (!shown)
         return;
-    widget->setVisible(show);
+    shown->setVisible(show);
     if (show) {
-        widget->raise();
-        widget->activateWindow();
+        shown->raise();
+        shown->activateWindow();
     }
 }
 
@@ -52,9 +61,10 @@ QString PicturesFolder() {
 // sheet is gone from the screen.
 std::optional<std::string> SheetWindow::ChooseFile(const std::string& title,
                                                    const std::string& filter) {
-    if (!widget)
+    SheetWidget* over = Widget();
+    if (!over)
         return std::nullopt;
-    QFileDialog dialog(widget, QString::fromStdString(title), PicturesFolder(),
+    QFileDialog dialog(over, QString::fromStdString(title), PicturesFolder(),
                        QString::fromStdString(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -10,9 +10,10 @@ namespace tarvel::qt {
 
 class SheetWidget;
 
-// The sheet's window: its dialog, owned by the main window's widget when there is one (so
-// it stays above it), and deleted with the sheet. Once the main window's widget has taken the
-// dialog with it, there is nothing left to show.
+// The sheet's window: its dialog, made when the sheet is first shown (from the pages' state
+// then), owned by the main window's widget when there is one (so it stays above it), and
+// deleted with the sheet. Once the main window's widget has gone, with the dialog or before
+// it was made, there is nothing left to show.
 class SheetWindow : public CAdjustment::Window {
 public:
     SheetWindow(CAdjustment& sheet, QWidget* owner);
@@ -27,6 +28,13 @@ public:
                                           const std::string& filter) override;
 
 private:
+    // The dialog, made on the first call; null once the main window's widget has gone.
+    SheetWidget* Widget();
+
+    CAdjustment& sheet;
+    const bool owned;
+    QPointer<QWidget> owner;
+    bool made = false;
     QPointer<SheetWidget> widget;
 };
 

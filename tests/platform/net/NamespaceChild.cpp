@@ -26,8 +26,8 @@ void CloseFd(int& fd) {
 
 // Waits for fd to become readable, until deadline.
 bool Readable(int fd, std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                             std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{fd, POLLIN, 0};
     return poll(&p, 1, static_cast<int>(std::max<long>(left.count(), 0))) == 1;
 }

@@ -46,7 +46,7 @@ std::vector<QImage> LibraryPictures(int scale) {
 
 QImage ImageOf(const platform::Bitmap& bitmap, bool twice = false) {
     const auto* picture = dynamic_cast<const QtPicture*>(bitmap.picture.get());
-    return picture ? (twice ? picture->image2x : picture->image) : QImage();
+    return picture ? (twice ? picture->Image2x() : picture->Image()) : QImage();
 }
 
 bool FaceLibraryLoaded() {
@@ -110,9 +110,19 @@ TEST_F(CardQtTest, PackTakesEveryFaceAndTheBackFromTheLibraryAndUnloadsIt) {
         EXPECT_EQ(ImageOf(card->shirtBitmap), pictures[kFirstBack - 1]) << "card " << k;
     }
 
+    // One back for all: the 36 cards share its picture.
+    for (int k = 1; k < 36; ++k)
+        EXPECT_EQ(pack.GetCard(k)->shirtBitmap.picture, pack.GetCard(0)->shirtBitmap.picture);
+
     std::vector<unsigned> paints;
     for (int k = 0; k < 36; ++k)
         paints.push_back(pack.GetCard(k)->GetInvalidateCount());
+    // The back the cards show already: the library is not even looked for.
+    CPack::faceLibraryName = "libNoSuch.so";
+    EXPECT_TRUE(pack.SetShirt(0));
+    CPack::faceLibraryName = "libZorbel.so";
+    for (int k = 0; k < 36; ++k)
+        EXPECT_EQ(pack.GetCard(k)->GetInvalidateCount(), paints[k]) << "card " << k;
     ASSERT_TRUE(pack.SetShirt(5));
     EXPECT_EQ(pack.GetShirt(), 42);
     EXPECT_FALSE(FaceLibraryLoaded());

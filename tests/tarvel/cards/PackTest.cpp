@@ -362,7 +362,7 @@ TEST_F(PackTest, SetShirtStoresTheClampedIdButCannotLoadBacks) {
     EXPECT_EQ(empty.GetShirt(), 37) << "an empty pack keeps its shirt";
 
     EXPECT_EQ(pack.GetShirt(), 37);
-    const std::pair<int, int> cases[] = {{0, 37}, {5, 42}, {3, 40}, {-1, 37}, {6, 42}, {1000, 42}};
+    const std::pair<int, int> cases[] = {{5, 42}, {3, 40}, {-1, 37}, {0, 37}, {6, 42}, {1000, 42}};
     for (auto [number, id] : cases) {
         EXPECT_FALSE(pack.SetShirt(number)) << "no card-face library to load from";
         EXPECT_EQ(pack.GetShirt(), id) << number;

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using Message = SettingsRecorder::Message;
 using Page = CPagePublicSetting;
@@ -39,15 +40,17 @@ protected:
         ASSERT_TRUE(main.CreateWnd(nullptr, {0, 0, 800, 600}));
         sheet.pagePublicSetting.networkMode = networkMode;
         ASSERT_TRUE(sheet.Create());
-        dialog = display.WidgetOf(&main)->findChild<QDialog*>();
-        ASSERT_NE(dialog, nullptr) << "owned by the main window";
-        tabs = dialog->findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(display.WidgetOf(&main)->findChild<QDialog*>(), nullptr)
+            << "built when first shown";
     }
     // Shows the sheet on a page, as the settings command does.
     void Open(int page) {
         sheet.SetActivePage(page);
         sheet.ShowWindow(true);
+        dialog = display.WidgetOf(&main)->findChild<QDialog*>();
+        ASSERT_NE(dialog, nullptr) << "owned by the main window";
+        tabs = dialog->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     }
     template <class W = QWidget> W* Control(int id) const {
@@ -75,8 +78,10 @@ protected:
     NetworkAdjustmentQtTest() { networkMode = true; }
 };
 
-TEST_F(AdjustmentQtTest, IsAHiddenModelessSheetWithTheTwoPages) {
-    EXPECT_FALSE(dialog->isVisible());
+TEST_F(AdjustmentQtTest, OpensAsAModelessSheetWithTheTwoPages) {
+    sheet.ShowWindow(false);
+    EXPECT_EQ(display.WidgetOf(&main)->findChild<QDialog*>(), nullptr) << "hiding builds nothing";
+    Open(0);
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), QString("Настройки программы"));
     ASSERT_EQ(tabs->count(), 2);
@@ -168,9 +173,11 @@ TEST_F(AdjustmentQtTest, TheSliderEndsSendZeroAndFifteenHundred) {
 
 TEST_F(AdjustmentQtTest, TheProgramsSettersShowOnTheWidgetsAndSendNothing) {
     Page& page = sheet.pagePublicSetting;
+    // Before the widgets are built, and while they are shown.
     page.SetCheckButtons(Page::CheckSound);
-    page.SetCheckButtons(Page::CheckChat);
     page.SetCheckRadioMoney(200);
+    Open(0);
+    page.SetCheckButtons(Page::CheckChat);
     page.SetSliderRate(1500 - 250);
     EXPECT_TRUE(Control<QCheckBox>(Page::IDC_CHECK_SOUND)->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(Page::IDC_CHECK_CHAT)->isChecked());
@@ -184,6 +191,7 @@ TEST_F(AdjustmentQtTest, TheProgramsSettersShowOnTheWidgetsAndSendNothing) {
 }
 
 TEST_F(AdjustmentQtTest, TheLastEntryOfAListEnablesItsPictureButton) {
+    Open(1);
     sheet.pageView.SetTable(6);
     EXPECT_EQ(main.Take(), std::vector<Message>{M(View::IDC_LIST_TABLES, 7)});
     EXPECT_EQ(Control<QListWidget>(View::IDC_LIST_TABLES)->currentRow(), 6);
@@ -192,7 +200,6 @@ TEST_F(AdjustmentQtTest, TheLastEntryOfAListEnablesItsPictureButton) {
     EXPECT_EQ(main.Take(), std::vector<Message>{M(View::IDC_LIST_TABLES, 1)});
     EXPECT_FALSE(Control(View::IDC_SETTABLEIMAGE)->isEnabled());
 
-    Open(1);
     ClickRow(View::IDC_LIST_SHIRTS, 6);
     ClickRow(View::IDC_LIST_BG, 3);
     EXPECT_EQ(main.Take(),
@@ -315,6 +322,17 @@ TEST_F(AdjustmentQtTest, OutlivesTheMainWindowThatTookItsDialog) {
     sheet.OnClose();
     EXPECT_EQ(main.Take(), std::vector<Message>{M(View::IDC_LIST_TABLES, 7)});
     EXPECT_TRUE(sheet.pagePublicSetting.IsChecked(Page::IDC_CHECK_SOUND));
+}
+
+TEST_F(AdjustmentQtTest, ShowsNothingOnceTheMainWindowWentBeforeItWasOpened) {
+    main.DestroyWindow();
+    sheet.ShowWindow(true);
+    sheet.pageView.SetTable(6);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(),
+                             [](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; }));
+    EXPECT_TRUE(sheet.IsWindowVisible()) << "the model still says what was asked";
+    EXPECT_EQ(main.Take(), std::vector<Message>{M(View::IDC_LIST_TABLES, 7)});
 }
 
 TEST_F(AdjustmentQtTest, Screenshots) {

@@ -38,7 +38,7 @@ constexpr QRgb kMarker = 0xFFFF00FF; // what the surface held before the window 
 QImage Picture(unsigned id) {
     const platform::Bitmap bitmap = platform::LoadBitmap(TarvelResources(), id);
     const auto* picture = dynamic_cast<const platform::qt::QtPicture*>(bitmap.picture.get());
-    return picture ? picture->image : QImage();
+    return picture ? picture->Image() : QImage();
 }
 
 // The window's paint on a surface of its size, on the calling thread.

@@ -386,40 +386,51 @@ TEST(Button, IsAGreenButtonLetteredInWhite) {
     }
 }
 
-// The table's icon, and the program's window icon, which is the same drawing.
+// The table's icon, and the program's window icon, which is the same drawing; the network
+// program's differs from it.
 TEST(Icon, BothExistAtBothScales) {
     for (int scale = 1; scale <= 2; ++scale) {
         const QImage table = Picture(1012, scale, ResourceType::Icon);
         EXPECT_EQ(table.size(), QSize(32, 32) * scale);
         EXPECT_EQ(Picture(173, scale, ResourceType::Icon), table) << "at " << scale << "x";
+        const QImage network = Picture(134, scale, ResourceType::Icon);
+        EXPECT_EQ(network.size(), table.size());
+        EXPECT_NE(network, table);
     }
 }
 
-// The program's toolbar strip: six cells of 85 x 15, each lettered in black on nothing (the
-// toolbar's face shows through), no text reaching a cell's border and so the next cell.
+// The programs' toolbar strips: Velkor's six cells of 85 x 15 and Marlink's seven of 87 x 15,
+// each lettered in black on nothing (the toolbar's face shows through), no text reaching a
+// cell's border and so the next cell.
 TEST(ToolbarTexts, EachCellShowsBlackTextClearOfItsBorders) {
-    constexpr int kCellWidth = 85, kCells = 6;
-    for (int scale = 1; scale <= 2; ++scale) {
-        const QImage strip = Picture(128, scale);
-        ASSERT_EQ(strip.size(), QSize(kCellWidth * kCells, 15) * scale);
-        for (int cell = 0; cell < kCells; ++cell) {
-            const int left = cell * kCellWidth * scale;
-            const int right = left + kCellWidth * scale - 1;
-            int dark = 0;
-            for (int y = 0; y < strip.height(); ++y) {
-                EXPECT_EQ(qAlpha(strip.pixel(left, y)), 0) << "cell " << cell << " row " << y;
-                EXPECT_EQ(qAlpha(strip.pixel(right, y)), 0) << "cell " << cell << " row " << y;
-                for (int x = left; x <= right; ++x) {
-                    const QColor c = strip.pixelColor(x, y);
-                    if (c.alpha() > 0) {
-                        EXPECT_LT(std::max({c.red(), c.green(), c.blue()}), 60) << x << "," << y;
+    struct Strip {
+        unsigned id;
+        int kCellWidth, kCells;
+    };
+    for (const auto& [id, kCellWidth, kCells] : {Strip{128, 85, 6}, Strip{129, 87, 7}})
+        for (int scale = 1; scale <= 2; ++scale) {
+            SCOPED_TRACE(id);
+            const QImage strip = Picture(id, scale);
+            ASSERT_EQ(strip.size(), QSize(kCellWidth * kCells, 15) * scale);
+            for (int cell = 0; cell < kCells; ++cell) {
+                const int left = cell * kCellWidth * scale;
+                const int right = left + kCellWidth * scale - 1;
+                int dark = 0;
+                for (int y = 0; y < strip.height(); ++y) {
+                    EXPECT_EQ(qAlpha(strip.pixel(left, y)), 0) << "cell " << cell << " row " << y;
+                    EXPECT_EQ(qAlpha(strip.pixel(right, y)), 0) << "cell " << cell << " row " << y;
+                    for (int x = left; x <= right; ++x) {
+                        const QColor c = strip.pixelColor(x, y);
+                        if (c.alpha() > 0) {
+                            EXPECT_LT(std::max({c.red(), c.green(), c.blue()}), 60)
+                                << x << "," << y;
+                        }
+                        dark += c.alpha() >= 128;
                     }
-                    dark += c.alpha() >= 128;
                 }
+                EXPECT_GT(dark, 20 * scale * scale) << "cell " << cell << " at " << scale << "x";
             }
-            EXPECT_GT(dark, 20 * scale * scale) << "cell " << cell << " at " << scale << "x";
         }
-    }
 }
 
 } // namespace

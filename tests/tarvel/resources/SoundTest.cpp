@@ -1,7 +1,7 @@
 // Playing the table's sounds through the display layer. Each test points TMPDIR at a folder
 // of its own: the player writes its WAVE files there, so what it made can be seen.
 #include "platform/core/Desktop.h"
-#include "platform/qt/QtSound.h"
+#include "platform/qt/sound/TrailingSilence.h"
 #include "tarvel/resources/Resources.h"
 #include "tests/tarvel/resources/Pcm.h"
 

@@ -52,7 +52,7 @@ bool Near(QRgb got, QRgb want) {
 
 QImage ImageOf(const platform::Picture* picture) {
     const auto* q = dynamic_cast<const platform::qt::QtPicture*>(picture);
-    return q ? q->image : QImage();
+    return q ? q->Image() : QImage();
 }
 
 class DecorationSettingsQtTest : public ::testing::Test {
@@ -137,7 +137,9 @@ TEST_F(DecorationSettingsQtTest, FirstStartTakesTheDefaultPicturesFromTheCurrent
     EXPECT_EQ(shot.pixel(5, 5), bg.pixel(5, 5));
     EXPECT_EQ(shot.pixel(790, 590), bg.pixel(790 % bg.width(), 590 % bg.height()));
 
-    // The sheet's widgets show it all.
+    // The sheet's widgets, built when it is first opened, show it all.
+    EXPECT_EQ(display.WidgetOf(&view)->findChild<QDialog*>(), nullptr);
+    t.sheet->ShowWindow(true);
     EXPECT_EQ(display.WidgetOf(&view)->findChild<QTabWidget*>()->currentIndex(), 0);
     EXPECT_TRUE(Control<QRadioButton>(view, Page::IDC_RADIO_MONEY100)->isChecked());
     for (int id : {Page::IDC_CHECK_ANIM, Page::IDC_CHECK_SOUND, Page::IDC_CHECK_REQUESTNAME,
@@ -214,6 +216,7 @@ TEST_F(DecorationSettingsQtTest, TheUsersPicturesAndEveryValueSurviveTheFile) {
     EXPECT_EQ(t.numberTable, 7) << "the picture was drawn";
 
     // The sheet shows the user's choices, with their picture buttons on.
+    t.sheet->ShowWindow(true);
     EXPECT_EQ(display.WidgetOf(&view)->findChild<QTabWidget*>()->currentIndex(), 1);
     EXPECT_TRUE(Control<QRadioButton>(view, Page::IDC_RADIO_MONEY200)->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(view, Page::IDC_CHECK_SOUND)->isChecked());

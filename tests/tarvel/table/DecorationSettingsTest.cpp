@@ -464,6 +464,50 @@ TEST_F(DecorationSettingsTest, AnUnreadableBackPictureLeavesTheBackBitmapOfTheLa
     EXPECT_EQ(TableSettings::Of(again.table).cardsWithPicture, 0);
 }
 
+// Reading the settings applies each look once, through the message its list sends; a look
+// the table shows already is not applied again, and choosing it again later does nothing.
+TEST_F(DecorationSettingsTest, ReadingAppliesEachLookOnceAndTheSameLookAgainDoesNothing) {
+    struct Case {
+        const char* what;
+        std::uint32_t shirt, table, background;
+        unsigned cardPaints;
+    };
+    const Case cases[] = {
+        {"the looks the table starts with", 1, 2, 1, 0},
+        {"other looks", 4, 5, 3, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto key = Key(std::to_string(n++));
+        key->Write("NumberShirt", c.shirt);
+        key->Write("NumberTable", c.table);
+        key->Write("NumberBG", c.background);
+        SettingsTable view;
+        CDecoration& t = view.table;
+        // A build without the card-face library has no back to keep: each choice of a back
+        // looks for it again, once.
+        const bool backs = !t.pack.GetCard(0)->shirtBitmap.IsNull();
+        const unsigned cardPaints = t.pack.GetCard(0)->GetInvalidateCount();
+        t.ReadSettingFromReg(key.get());
+        EXPECT_EQ(t.pack.GetShirt(), 36 + static_cast<int>(c.shirt));
+        EXPECT_EQ(t.numberTable, static_cast<int>(c.table));
+        EXPECT_EQ(t.numberBG, static_cast<int>(c.background));
+        EXPECT_EQ(t.pack.GetCard(0)->GetInvalidateCount() - cardPaints, backs ? c.cardPaints : 1);
+
+        const platform::Brush brush = t.backgroundBrush;
+        const unsigned cardsBefore = t.pack.GetCard(0)->GetInvalidateCount();
+        const unsigned viewBefore = view.GetInvalidateCount();
+        t.OnPublicSetting(View::IDC_LIST_SHIRTS, static_cast<std::int32_t>(c.shirt));
+        t.OnPublicSetting(View::IDC_LIST_TABLES, static_cast<std::int32_t>(c.table));
+        t.OnPublicSetting(View::IDC_LIST_BG, static_cast<std::int32_t>(c.background));
+        EXPECT_EQ(t.pack.GetCard(0)->GetInvalidateCount(), cardsBefore + (backs ? 0 : 1));
+        EXPECT_EQ(view.GetInvalidateCount(), viewBefore);
+        EXPECT_EQ(t.backgroundBrush.pattern.picture, brush.pattern.picture);
+        EXPECT_EQ(t.backgroundBrush.pattern.size, brush.pattern.size);
+    }
+}
+
 TEST_F(DecorationSettingsTest, NothingIsReadOrWrittenBeforeTheTableIsSetUp) {
     auto key = Key();
     key->Write("AmountMoney", std::uint32_t{300});

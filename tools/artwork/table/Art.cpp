@@ -71,8 +71,17 @@ std::vector<Art> DrawAll() {
     all.push_back(Unshaped(Group::Button, kOkButton, "OK", DrawOkButton(1), DrawOkButton(2)));
     all.push_back(Unshaped(Group::Icon, kTableIcon, "icon", DrawIcon(1), DrawIcon(2)));
     all.push_back(Unshaped(Group::Icon, kProgramIcon, "program icon", DrawIcon(1), DrawIcon(2)));
-    all.push_back(Unshaped(Group::Toolbar, kToolbarTexts, "toolbar", DrawToolbarTexts(1),
-                           DrawToolbarTexts(2)));
+    all.push_back(Unshaped(Group::Icon, kNetProgramIcon, "network program icon", DrawIcon(1, true),
+                           DrawIcon(2, true)));
+    const auto toolbar = [](int scale) {
+        return DrawToolbarTexts(scale, kToolbarNames, kToolbarCellWidth);
+    };
+    all.push_back(Unshaped(Group::Toolbar, kToolbarTexts, "toolbar", toolbar(1), toolbar(2)));
+    const auto netToolbar = [](int scale) {
+        return DrawToolbarTexts(scale, kNetToolbarNames, kNetToolbarCellWidth);
+    };
+    all.push_back(Unshaped(Group::Toolbar, kNetToolbarTexts, "network toolbar", netToolbar(1),
+                           netToolbar(2)));
     return all;
 }
 

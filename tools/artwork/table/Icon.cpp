@@ -38,15 +38,27 @@ void Coin(QPainter& painter, const QPointF& centre, qreal radius) {
     painter.drawPath(TextPath("10", radius * 0.85, true, centre));
 }
 
+// Two small screens joined by a cable, in the top-left corner.
+void NetworkMark(QPainter& painter) {
+    painter.setPen(QPen(QColor(20, 60, 140), 1.2));
+    painter.drawLine(QPointF(4.5, 6), QPointF(10.5, 6));
+    painter.setPen(QPen(QColor(12, 36, 90), 0.8));
+    painter.setBrush(QColor(70, 140, 230));
+    painter.drawRect(QRectF(0.5, 3.5, 5, 4));
+    painter.drawRect(QRectF(9.5, 3.5, 5, 4));
+}
+
 } // namespace
 
-QImage DrawIcon(int scale) {
+QImage DrawIcon(int scale, bool network) {
     QImage image = NewImage(QSize(kIconSize, kIconSize), scale);
     QPainter painter;
     Begin(painter, image, scale);
     Card(painter, QPointF(12, 26), -16, QColor(20, 20, 28));
     Card(painter, QPointF(18, 25), 12, QColor(196, 20, 30));
     Coin(painter, QPointF(23, 23.5), 8);
+    if (network)
+        NetworkMark(painter);
     return image;
 }
 

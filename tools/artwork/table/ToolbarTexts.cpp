@@ -8,25 +8,25 @@ namespace tableart {
 
 namespace {
 
-const char* const kTexts[kToolbarCells] = {"Игра далее", "Новая партия", "Игроки",
-                                           "Настройки",  "Статистика",   "Справка"};
 constexpr int kTextPixels = 12;
 
 } // namespace
 
 // Drawn in device pixels with a font of that size, so that each scale gets glyphs made for it.
-QImage DrawToolbarTexts(int scale) {
-    QImage image = NewImage(QSize(kToolbarCellWidth * kToolbarCells, kToolbarCellHeight), scale);
+QImage DrawToolbarTexts(int scale, std::span<const char* const> names, int cellWidth) {
+    const int cells = static_cast<int>(names.size());
+    QImage image = NewImage(QSize(cellWidth * cells, kToolbarCellHeight), scale);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     QFont font("Liberation Sans");
     font.setPixelSize(kTextPixels * scale);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    for (int cell = 0; cell < kToolbarCells; ++cell) {
-        const QRect area(cell * kToolbarCellWidth * scale, 0, kToolbarCellWidth * scale,
+    for (int cell = 0; cell < cells; ++cell) {
+        const QRect area(cell * cellWidth * scale, 0, cellWidth * scale,
                          kToolbarCellHeight * scale);
-        painter.drawText(area, Qt::AlignCenter, QString::fromUtf8(kTexts[cell]));
+        painter.drawText(area, Qt::AlignCenter,
+                         QString::fromUtf8(names[static_cast<std::size_t>(cell)]));
     }
     return image;
 }

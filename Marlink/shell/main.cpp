@@ -1,0 +1,19 @@
+// Marlink: two to four people, each at his own machine of one network.
+#include "Marlink/shell/Application.h"
+#include "Marlink/shell/MainFrame.h"
+#include "Velkor/shell/Application.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/qt/Display.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    marlink::SetUpApplication();
+    platform::MessageLoop loop;
+    platform::qt::Display display(loop);
+    if (!marlink::FaceLibraryLoads())
+        return 1;
+    CMainFrame frame;
+    return shell::RunFrame(frame);
+}
