@@ -208,17 +208,17 @@ void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
         SitAlone(1);
         return;
     }
-    std::string name;
-    bool partyPlayer = false;
-    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat) {
-        CDataPlayer& record = table.Player(seat).data;
-        if (record.playerId != id)
-            continue;
-        name = table.Player(seat).GetName();
-        partyPlayer = record.flag == 1;
-        record.playerId = 0;
-        break;
-    }
+    // Any of the four seats: a waiting player sits after the players of the party.
+    int seat = 1;
+    while (seat <= CDecoration::kMaxPlayers && table.Player(seat).data.playerId != id)
+        ++seat;
+    // Counted but never seated here (gone before the host's list came): nobody to tell of.
+    if (id == 0 || seat > CDecoration::kMaxPlayers)
+        return;
+    CDataPlayer& record = table.Player(seat).data;
+    const std::string name = table.Player(seat).GetName();
+    const bool partyPlayer = record.flag == 1;
+    record.playerId = 0;
     if (partyPlayer)
         --table.numberPlayers;
     CompactSeats();

@@ -1,0 +1,104 @@
+#include "PlayingView.h"
+#include "SessionNode.h"
+#include "tests/Pace.h"
+
+#include <gtest/gtest.h>
+
+// What a peer's table does when the session says a player has gone, on one view in this
+// process: a client of a running party of three with a fourth player waiting.
+namespace {
+
+using namespace marlinktest;
+
+struct Case {
+    const char* what;
+    std::uint8_t ownFlag;
+    std::vector<CDirectPlay::PlayerId> leaving;
+    std::vector<std::string> shown;
+    std::string seats; // ids from seat 1
+    int atTable;
+    bool partyEnded;
+};
+
+class LeaveRulesTest : public ::testing::TestWithParam<Case> {
+protected:
+    LeaveRulesTest() {
+        frame.CreateWnd(nullptr, {0, 0, 800, 600});
+        view.Create(&frame, {0, 0, 800, 600});
+        view.directPlay.role = CDirectPlay::kClient;
+        CDirectPlay::sessionPlayers = 4;
+        const char* names[] = {"A", "B", "C", "D"};
+        for (int seat = 1; seat <= 4; ++seat) {
+            CPlayer& p = view.table.Player(seat);
+            p.SetName(names[seat - 1]);
+            p.data.playerId = static_cast<CDirectPlay::PlayerId>(10 * seat);
+            p.data.flag = seat < 4 ? 1 : 0;
+        }
+        view.table.Player(1).data.flag = GetParam().ownFlag;
+        view.table.numberPlayers = 3;
+        view.partyEnded = false;
+    }
+    ~LeaveRulesTest() override {
+        view.Shutdown();
+        loop.ProcessPending();
+    }
+
+    std::string Seats() const {
+        std::string ids;
+        for (int seat = 1; seat <= 4; ++seat)
+            ids += std::to_string(view.table.Player(seat).data.playerId) + " ";
+        return ids;
+    }
+
+    TestPace pace;
+    platform::MessageLoop loop;
+    ShownMessages shownMessages{loop};
+    platform::Wnd frame;
+    PlayingView view;
+};
+
+TEST_P(LeaveRulesTest, TheSeatsCloseUpAndThePlayersAreToldAsTheirPlaceInThePartyGives) {
+    const Case& c = GetParam();
+    for (CDirectPlay::PlayerId id : c.leaving)
+        view.PostMessage(CDirectPlay::WM_NET_PLAYER_DESTROYED, id);
+    loop.ProcessPending();
+    EXPECT_EQ(ShownMessages::Of(&view), c.shown);
+    EXPECT_EQ(Seats(), c.seats);
+    EXPECT_EQ(view.table.numberPlayers, c.atTable);
+    EXPECT_EQ(view.partyEnded, c.partyEnded);
+    EXPECT_EQ(CDirectPlay::sessionPlayers, 4 - static_cast<int>(c.leaving.size()));
+}
+
+const std::string kBroken = "\nПартия прервана!";
+const std::string kNewParty = "\nВозможно начало новой партии!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaveRulesTest,
+    ::testing::Values(
+        Case{"NobodySeated", 0, {99}, {}, "10 20 30 40 ", 3, false},
+        Case{"WaitingPlayer", 1, {40}, {}, "10 20 30 0 ", 3, false},
+        Case{"PartyPlayer", 1, {30}, {"Игру покинул игрок C!" + kBroken}, "10 20 40 0 ", 2, true},
+        Case{"TwoAtOnce",
+             1,
+             {30, 20},
+             {"Игру покинул игрок C!" + kBroken, "Игру покинул игрок B!" + kBroken},
+             "10 40 0 0 ",
+             1,
+             true},
+        Case{"PartyPlayerSeenByAWatcher",
+             0,
+             {30},
+             {"Игру покинул игрок C!" + kNewParty},
+             "10 20 40 0 ",
+             2,
+             true},
+        Case{"WaitingPlayerSeenByAWatcher",
+             0,
+             {40},
+             {"Игру покинул игрок D!"},
+             "10 20 30 0 ",
+             3,
+             false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
