@@ -142,6 +142,7 @@ TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
         {"a player list from a player who is not the host", &outsider,
          MsgInitPlayers{{outsiderList}}},
         {"a new party from a player outside it", &outsider, MsgNewParty{300}},
+        {"the next game from a player outside the party", &outsider, MsgNextGame{}},
     };
     for (const Forgery& f : forgeries) {
         const std::string before = view.Digest();
