@@ -94,8 +94,7 @@ bool CChildView::IsTrusted(const GameMessage& message, CDirectPlay::PlayerId sen
                           std::is_same_v<M, MsgDataNewPlayers>) {
                 return IsHostPlayer(sender);
             } else if constexpr (std::is_same_v<M, MsgReInitPlayers> ||
-                                 std::is_same_v<M, MsgNewParty> ||
-                                 std::is_same_v<M, MsgNextGame>) {
+                                 std::is_same_v<M, MsgNewParty> || std::is_same_v<M, MsgNextGame>) {
                 return IsPartyPlayer(sender);
             } else if constexpr (std::is_same_v<M, MsgDistrCards>) {
                 return m.dealerId == sender && IsPartyPlayer(sender);

@@ -462,13 +462,16 @@ void Session::DropMember(PlayerId id) {
     members_.erase(at);
     link->Close();
     table_.Remove(id);
+    const bool hosting = role_ == Role::Host;
+    // Who hosts now is told before who has gone, so that a game that reacts to the leave
+    // already knows whether it is the host.
+    if (id == hostId_)
+        MigrateHost();
     emit_(DestroyPlayer{id});
-    if (role_ == Role::Host) {
+    if (hosting) {
         SendToMembers(RemoveFrame{id}, true);
         AdmitNext();
     }
-    if (id == hostId_)
-        MigrateHost();
 }
 
 // Every player knows the same players, so every one picks the same lowest id. Joins the old

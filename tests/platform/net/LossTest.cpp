@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
@@ -90,6 +91,16 @@ TEST_P(NetLossTest, WhenTheHostGoesTheLowestIdHostsOnEveryPeer) {
         ASSERT_TRUE(Destroyed(i, oldHost)) << "peer " << i;
         ASSERT_TRUE(peers_[i]->log.WaitForCount<HostMigrate>(1)) << "peer " << i;
         EXPECT_EQ(peers_[i]->log.All<HostMigrate>().front().newHost, newHost) << "peer " << i;
+        // The new host is known before the old one is gone.
+        const std::vector<Event> events = peers_[i]->log.Snapshot();
+        const auto migrated = std::find_if(events.begin(), events.end(), [](const Event& e) {
+            return std::holds_alternative<HostMigrate>(e);
+        });
+        const auto gone = std::find_if(events.begin(), events.end(), [&](const Event& e) {
+            const auto* d = std::get_if<DestroyPlayer>(&e);
+            return d && d->id == oldHost;
+        });
+        EXPECT_LT(migrated - events.begin(), gone - events.begin()) << "peer " << i;
         std::uint32_t flags = 0;
         std::size_t size = 0;
         ASSERT_EQ(peers_[i]->peer.GetPeerInfo(newHost, {}, &size, &flags), S_OK);
