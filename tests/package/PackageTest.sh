@@ -45,7 +45,8 @@ admin=$root/var/lib/dpkg
 mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
 cp /var/lib/dpkg/status "$admin/status"
 touch "$admin/available"
-# Their files are not in this root, and no other package owns a folder of ours.
+# The machine's packages as dpkg knows them, but with no files (none is in this root): no
+# other package owns a folder of ours.
 dpkg-query -W -f='${binary:Package}\n' | while read -r package; do
     : >"$admin/info/$package.list"
 done
