@@ -1,23 +1,74 @@
+# One build tree installs in two layouts. The default one is what `cmake --install` gives (for
+# the user, under ~/.local): programs in <prefix>/bin, libraries in <prefix>/lib. The Debian
+# package's is component deb, which only cpack installs: programs in <prefix>/games, libraries
+# in a private folder. Either way the libraries find each other through $ORIGIN, the programs
+# find the libraries through their run path, and the help is in <prefix>/share/velkor, where
+# the table library looks for it (<program folder>/../share/velkor).
+set(velkor_layouts default deb)
+set(velkor_bin_default bin)
+set(velkor_lib_default lib)
+set(velkor_bin_deb games)
+set(velkor_lib_deb lib/${CMAKE_LIBRARY_ARCHITECTURE}/velkor)
+
+# velkor_install(<layout> <install() arguments>): an install rule of that layout.
+function(velkor_install layout)
+    if(layout STREQUAL "deb")
+        install(${ARGN} COMPONENT deb EXCLUDE_FROM_ALL)
+    else()
+        install(${ARGN})
+    endif()
+endfunction()
+
+# velkor_install_files(<destination> <file> [RENAME <name>]): the same file in both layouts.
+function(velkor_install_files destination file)
+    foreach(layout ${velkor_layouts})
+        velkor_install(${layout} FILES ${file} DESTINATION ${destination} ${ARGN})
+    endforeach()
+endfunction()
+
+# velkor_install_libraries(<target>...): the shared libraries and modules, in both layouts.
+function(velkor_install_libraries)
+    foreach(layout ${velkor_layouts})
+        velkor_install(${layout} TARGETS ${ARGN} LIBRARY DESTINATION ${velkor_lib_${layout}})
+    endforeach()
+endfunction()
+
 # velkor_install_program(<program> <lower-case name> <icon id> <help document>): installs the
-# program into <prefix>/bin (it finds <prefix>/lib through its run path), its help into
-# <prefix>/share/velkor, where the table library looks for it, its window icon at both scales
-# as <name>.png, and its menu entry <name>.desktop made from shell/<name>.desktop.in beside
-# the calling CMakeLists, naming the program by the prefix it is installed to. The help is
-# also put where a program run from the build tree looks for it.
+# program, its help, its man page (<program>.6 in packaging/), its window icon at three
+# scales as <name>.png, its AppStream description (packaging/<name>.metainfo.xml.in) and its
+# menu entry <name>.desktop made from shell/<name>.desktop.in beside the calling CMakeLists,
+# naming the program by the prefix it is installed to. The help is also put where a program
+# run from the build tree looks for it.
 function(velkor_install_program program name icon help)
     get_filename_component(help_name ${help} NAME)
     configure_file(${help} ${PROJECT_BINARY_DIR}/share/velkor/${help_name} COPYONLY)
-    install(TARGETS ${program} RUNTIME DESTINATION bin)
-    install(FILES ${help} DESTINATION share/velkor)
+    velkor_install_files(share/velkor ${help})
+    velkor_install_files(share/metainfo ${PROJECT_BINARY_DIR}/packaging/${name}.metainfo.xml
+                         RENAME ${VELKOR_APP_ID}.${program}.metainfo.xml)
+    velkor_install_files(share/man/man6 ${PROJECT_BINARY_DIR}/packaging/${program}.6.gz)
     set(icons ${PROJECT_BINARY_DIR}/tarvel/resources/table)
-    install(FILES ${icons}/icon_${icon}@1x.png DESTINATION share/icons/hicolor/32x32/apps
-            RENAME ${name}.png)
-    install(FILES ${icons}/icon_${icon}@2x.png DESTINATION share/icons/hicolor/64x64/apps
-            RENAME ${name}.png)
-    set(entry "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/${name}.desktop")
-    install(CODE "
-        set(VELKOR_EXEC \"\${CMAKE_INSTALL_PREFIX}/bin/${program}\")
-        configure_file(${CMAKE_CURRENT_SOURCE_DIR}/shell/${name}.desktop.in \"${entry}\" @ONLY)
-        message(STATUS \"Installing: ${entry}\")
-    ")
+    foreach(scale 1 2 4)
+        math(EXPR size "32 * ${scale}")
+        velkor_install_files(share/icons/hicolor/${size}x${size}/apps
+                             ${icons}/icon_${icon}@${scale}x.png RENAME ${name}.png)
+    endforeach()
+    # The installed binary has room for the run path of either layout; each install then
+    # keeps only its own.
+    set(run_paths)
+    foreach(layout ${velkor_layouts})
+        list(APPEND run_paths "$ORIGIN/../${velkor_lib_${layout}}")
+    endforeach()
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "${run_paths}")
+    foreach(layout ${velkor_layouts})
+        set(bin ${velkor_bin_${layout}})
+        velkor_install(${layout} TARGETS ${program} RUNTIME DESTINATION ${bin})
+        set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${bin}/${program}")
+        set(entry "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/${name}.desktop")
+        velkor_install(${layout} CODE "
+            file(RPATH_SET FILE \"${installed}\" NEW_RPATH \"\$ORIGIN/../${velkor_lib_${layout}}\")
+            set(VELKOR_EXEC \"\${CMAKE_INSTALL_PREFIX}/${bin}/${program}\")
+            configure_file(${CMAKE_CURRENT_SOURCE_DIR}/shell/${name}.desktop.in \"${entry}\" @ONLY)
+            message(STATUS \"Installing: ${entry}\")
+        ")
+    endforeach()
 endfunction()

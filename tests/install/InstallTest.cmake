@@ -10,10 +10,14 @@ if(NOT result EQUAL 0)
 endif()
 
 set(installed bin/Velkor lib/libtarvel.so lib/libZorbel.so share/velkor/Velkor.html
-              share/applications/velkor.desktop share/icons/hicolor/32x32/apps/velkor.png
-              share/icons/hicolor/64x64/apps/velkor.png bin/Marlink share/velkor/Marlink.html
-              share/applications/marlink.desktop share/icons/hicolor/32x32/apps/marlink.png
-              share/icons/hicolor/64x64/apps/marlink.png)
+              share/applications/velkor.desktop share/man/man6/Velkor.6.gz bin/Marlink
+              share/velkor/Marlink.html share/applications/marlink.desktop
+              share/man/man6/Marlink.6.gz)
+foreach(name velkor marlink)
+    foreach(size 32 64 128)
+        list(APPEND installed share/icons/hicolor/${size}x${size}/apps/${name}.png)
+    endforeach()
+endforeach()
 # The sound module, where Qt Multimedia was there to build it.
 if(EXISTS ${BUILD_DIR}/lib/libvelkor_sound.so)
     list(APPEND installed lib/libvelkor_sound.so)
@@ -23,6 +27,12 @@ foreach(file ${installed})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
+
+# Nothing of the Debian package's layout, which only cpack installs.
+file(GLOB packageLayout ${prefix}/games ${prefix}/lib/*/velkor)
+if(packageLayout)
+    message(FATAL_ERROR "installed in the layout of the Debian package: ${packageLayout}")
+endif()
 
 foreach(program Velkor Marlink)
     string(TOLOWER ${program} name)

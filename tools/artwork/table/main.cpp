@@ -1,9 +1,12 @@
 // Draws the table library's pictures and shapes.
 // Usage: tableart <folder>
 // Writes <id>@<scale>x.png for every picture at scales 1 and 2, shape_<id>.rgn for every
-// shape, `manifest` (the list that resembed embeds) and contact_sheet.png.
+// shape, `manifest` (the list that resembed embeds) and contact_sheet.png; and the programs'
+// icons at scale 4 (icon_<id>@4x.png) for the desktop's menus, which the library does not carry.
 
+#include "tarvel/resources/ResourceIds.h"
 #include "tools/artwork/table/Art.h"
+#include "tools/artwork/table/Icon.h"
 #include "tools/artwork/table/Sheet.h"
 
 #include <QBuffer>
@@ -12,6 +15,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -59,6 +63,16 @@ bool EmitArt(const QDir& folder, QTextStream& manifest, const tableart::Art& art
                 QString("shape_%1.rgn").arg(art.shapeId), tableart::EncodeRegion(art.shape));
 }
 
+bool EmitDesktopIcons(const QDir& folder) {
+    const std::pair<unsigned, bool> icons[] = {{kProgramIcon, false}, {kNetProgramIcon, true}};
+    for (const auto& [id, network] : icons) {
+        const QString path = folder.filePath(QString("icon_%1@4x.png").arg(id));
+        if (!WriteFile(path, EncodePng(tableart::DrawIcon(4, network))))
+            return Fail("cannot write", path);
+    }
+    return true;
+}
+
 bool Generate(const QDir& folder) {
     const std::vector<tableart::Art> all = tableart::DrawAll();
     QByteArray list;
@@ -67,6 +81,9 @@ bool Generate(const QDir& folder) {
         if (!EmitArt(folder, manifest, art)) {
             return false;
         }
+    }
+    if (!EmitDesktopIcons(folder)) {
+        return false;
     }
     const QString sheetPath = folder.filePath("contact_sheet.png");
     if (!tableart::ContactSheet(all).save(sheetPath, "PNG")) {
