@@ -158,12 +158,16 @@ std::string Chat(NamespaceChild& child, const ChatPlan& plan) {
         child.WaitForStop(30s);
         for (const char* text : {"a", "ab", "abc", ""})
             view.chat.input.OnTextChanged(text);
+        // Both others answer once they have seen every line, so that the typist does not
+        // leave while a line is still on its way to one of them.
         RowWatch host(view, idOf("Аня"));
-        if (!Eventually(loop,
-                        [&] { return host.Look(), host.seen == std::vector<std::string>{"ok"}; }))
-            return who + "no answer: " + Joined(host.seen);
         RowWatch watcher(view, idOf("Вера"));
-        watcher.Look();
+        const std::vector<std::string> answer{"ok"};
+        if (!Eventually(loop, [&] {
+                host.Look(), watcher.Look();
+                return host.seen == answer && watcher.seen == answer;
+            }))
+            return who + "no answer: " + Joined(host.seen) + " " + Joined(watcher.seen);
         report = "own lines " + std::to_string(view.linesFrom[view.directPlay.localPlayerId]) +
                  ", host's row " + Joined(host.seen) + ", watcher's row " + Joined(watcher.seen);
     } else {
@@ -174,8 +178,7 @@ std::string Chat(NamespaceChild& child, const ChatPlan& plan) {
         Eventually(loop, [&] { return typist.Look(), typist.seen == typed; });
         report = "name " + typist.name + ", row " + Joined(typist.seen) + ", lines " +
                  std::to_string(view.linesFrom[typist.player]);
-        if (plan.index == 0)
-            view.chat.input.OnTextChanged("ok");
+        view.chat.input.OnTextChanged("ok");
         child.WaitForStop(30s);
     }
     view.Shutdown();
@@ -201,7 +204,7 @@ TEST(ChatTest, EveryChangeOfALineReplacesItsRowOnTheOtherPeersAndNoneComesBack) 
     watcher.Stop();
     EXPECT_EQ(host.Finish(30s), "name Боря, row [a][ab][abc][], lines 4");
     EXPECT_EQ(watcher.Finish(30s), "name Боря, row [a][ab][abc][], lines 4");
-    EXPECT_EQ(typed, "own lines 0, host's row [ok], watcher's row ");
+    EXPECT_EQ(typed, "own lines 0, host's row [ok], watcher's row [ok]");
 }
 
 } // namespace
