@@ -4,6 +4,7 @@
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
+#include "platform/qt/LastSave.h"
 #include "tarvel/dialogs/Registry.h"
 #include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -30,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <atomic>
@@ -39,6 +42,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -388,6 +392,68 @@ TEST_F(MainFrameQtTest, SettingsThatCannotBeOpenedGiveTheDefaults) {
     Open();
 }
 
+// The Wayland plug-in's last warning before it ends the process saves, on the GUI thread
+// whichever thread says it, and once; any other warning saves nothing. Every message still
+// reaches the handler that was there before, which is back when the save stands down.
+TEST(LastSaveQtTest, TheWaylandPluginsLastWarningSavesOnceOnTheGuiThread) {
+    struct Case {
+        const char* what;
+        const char* warning;
+        bool fromGuiThread;
+        int saves;
+    };
+    const Case kCases[] = {
+        {"broken, from the reading thread",
+         "The Wayland connection broke. Did the Wayland compositor die?", false, 1},
+        {"fatal, from the reading thread",
+         "The Wayland connection experienced a fatal error: Broken pipe", false, 1},
+        {"fatal, from the GUI thread",
+         "The Wayland connection experienced a fatal error: Protocol error", true, 1},
+        {"another warning, from the reading thread", "The X11 connection broke", false, 0},
+        {"another wording, from the GUI thread", "Lost the Wayland connection", true, 0},
+    };
+    static std::mutex passing;
+    static QStringList passedOn;
+    const QtMessageHandler capture = [](QtMsgType, const QMessageLogContext&,
+                                        const QString& message) {
+        const std::lock_guard lock(passing);
+        passedOn << message;
+    };
+    const QtMessageHandler before = qInstallMessageHandler(capture);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> saves = 0;
+        std::atomic<bool> onGuiThread = true;
+        {
+            const platform::qt::LastSave lastSave([&] {
+                ++saves;
+                onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+            });
+            const auto warn = [&c] { qWarning("%s", c.warning); };
+            if (c.fromGuiThread) {
+                warn();
+            } else {
+                std::atomic<bool> said = false;
+                std::thread reader([&] {
+                    warn();
+                    said = true;
+                });
+                EXPECT_TRUE(QTest::qWaitFor([&] { return said.load(); }, 20000));
+                reader.join();
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(saves, c.saves);
+            warn();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(saves, c.saves) << "once";
+            EXPECT_TRUE(onGuiThread);
+        }
+        const std::lock_guard lock(passing);
+        EXPECT_EQ(passedOn.count(c.warning), 2);
+    }
+    EXPECT_EQ(qInstallMessageHandler(before), capture);
+}
+
 // Whether a process has set a handler of its own for the signal.
 bool Catches(qint64 pid, int signal) {
     QFile status(QString("/proc/%1/status").arg(pid));
@@ -407,7 +473,8 @@ bool Catches(qint64 pid, int signal) {
 // configuration folder that goes with it; running once it catches the signals that end it
 // (all set up by then).
 struct VelkorProgram {
-    VelkorProgram(const QVariantMap& stored, const QString& platform, const QString& display) {
+    VelkorProgram(const QVariantMap& stored, const QString& platform,
+                  const QMap<QString, QString>& variables = {}) {
         EXPECT_TRUE(QDir().mkpath(config.filePath("Velkor.0")));
         {
             QSettings settings(file, QSettings::IniFormat);
@@ -416,8 +483,8 @@ struct VelkorProgram {
         }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", platform);
-        if (!display.isEmpty())
-            environment.insert("DISPLAY", display);
+        for (auto variable = variables.begin(); variable != variables.end(); ++variable)
+            environment.insert(variable.key(), variable.value());
         environment.insert("XDG_CONFIG_HOME", config.path());
         program.setProcessEnvironment(environment);
         program.start(VELKOR_PROGRAM);
@@ -439,8 +506,7 @@ TEST(VelkorProgramTest, ASignalToEndClosesAndSaves) {
     for (int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         // No names dialog at the start.
-        VelkorProgram velkor({{"RequestName", "dword:0"}, {"RateGame", "dword:300"}}, "offscreen",
-                             "");
+        VelkorProgram velkor({{"RequestName", "dword:0"}, {"RateGame", "dword:300"}}, "offscreen");
         ASSERT_TRUE(velkor.Running());
         ASSERT_EQ(::kill(static_cast<pid_t>(velkor.program.processId()), signal), 0);
         ASSERT_TRUE(velkor.program.waitForFinished(20000));
@@ -467,30 +533,38 @@ std::int64_t StoredNumber(const QSettings& saved, const char* name) {
     return saved.value(name).toString().remove("dword:").toLongLong();
 }
 
-// The X server goes away under the program, as at the end of a session: Qt ends the program
-// at once, and what the close saves is saved first. The changes the program made at its
-// start show it: a placement off every screen is brought onto the screen, a capital it does
-// not know is read as 100.
-TEST(VelkorProgramTest, ALostDisplaySavesWhatTheCloseSaves) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
-    QProcess server;
-    const QString display = StartX(server, xvfb);
-    ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
-    VelkorProgram velkor({{"RequestName", "dword:0"},
-                          {"AmountMoney", "dword:150"},
-                          {"Left", "dword:50000"},
-                          {"Top", "dword:50000"},
-                          {"Width", "dword:50700"},
-                          {"Height", "dword:50600"}},
-                         "xcb", display);
-    ASSERT_TRUE(velkor.Running());
+// A Wayland compositor without a screen, on a socket in a runtime folder of its own; the
+// socket's name, empty when it does not start.
+QString StartWayland(QProcess& server, const QString& weston, const QTemporaryDir& runtime) {
+    const QString socket = "wayland-velkor-test";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    server.setProcessEnvironment(environment);
+    server.start(weston, {"--backend=headless-backend.so", "--no-config", "--idle-time=0",
+                          "--width=1024", "--height=768", "--socket=" + socket});
+    const bool listening = QTest::qWaitFor(
+        [&] {
+            return QFileInfo::exists(runtime.filePath(socket)) ||
+                   server.state() == QProcess::NotRunning;
+        },
+        20000);
+    return listening && server.state() == QProcess::Running ? socket : QString();
+}
+
+// The settings the program changes at its start: a placement off every screen is brought onto
+// the screen, a capital it does not know is read as 100.
+const QVariantMap kChangedAtStart = {{"RequestName", "dword:0"}, {"AmountMoney", "dword:150"},
+                                     {"Left", "dword:50000"},    {"Top", "dword:50000"},
+                                     {"Width", "dword:50700"},   {"Height", "dword:50600"}};
+
+// The display server goes away under the program, as at the end of a session; Qt ends the
+// program at once, having said why.
+void ExpectSavedAsAtClose(VelkorProgram& velkor, QProcess& server, const char* said) {
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(20000));
     ASSERT_TRUE(velkor.program.waitForFinished(20000));
     EXPECT_EQ(velkor.program.exitCode(), 1) << "ended by Qt";
-    EXPECT_TRUE(velkor.program.readAllStandardError().contains("The X11 connection broke"));
+    EXPECT_TRUE(velkor.program.readAllStandardError().contains(said));
     const QSettings saved = velkor.Saved();
     EXPECT_EQ(saved.value("AmountMoney"), "dword:100");
     EXPECT_EQ(saved.value("NameComp1"), "sz:Евлампий");
@@ -502,6 +576,38 @@ TEST(VelkorProgramTest, ALostDisplaySavesWhatTheCloseSaves) {
     EXPECT_LE(StoredNumber(saved, "Width"), 1024);
     EXPECT_LE(StoredNumber(saved, "Height"), 768);
     EXPECT_GT(StoredNumber(saved, "Height"), StoredNumber(saved, "Top"));
+}
+
+// What the close saves is saved when the X server goes: Qt ends the program with exit().
+TEST(VelkorProgramTest, ALostDisplaySavesWhatTheCloseSaves) {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it)";
+    QProcess server;
+    const QString display = StartX(server, xvfb);
+    ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
+    VelkorProgram velkor(kChangedAtStart, "xcb", {{"DISPLAY", display}});
+    ASSERT_TRUE(velkor.Running());
+    ExpectSavedAsAtClose(velkor, server, "The X11 connection broke");
+}
+
+// And when the Wayland compositor goes: Qt ends the program with _exit(), from whichever of
+// its threads notices first.
+TEST(VelkorProgramTest, ALostWaylandCompositorSavesWhatTheCloseSaves) {
+    const QString weston = QStandardPaths::findExecutable("weston");
+    if (weston.isEmpty())
+        GTEST_SKIP() << "weston is not installed (scripts/deps installs it)";
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           "/platforms/libqwayland-generic.so"))
+        GTEST_SKIP() << "Qt's Wayland plug-in is not installed (scripts/deps installs it)";
+    const QTemporaryDir runtime;
+    QProcess server;
+    const QString socket = StartWayland(server, weston, runtime);
+    ASSERT_FALSE(socket.isEmpty()) << server.readAllStandardError().toStdString();
+    VelkorProgram velkor(kChangedAtStart, "wayland",
+                         {{"XDG_RUNTIME_DIR", runtime.path()}, {"WAYLAND_DISPLAY", socket}});
+    ASSERT_TRUE(velkor.Running());
+    ExpectSavedAsAtClose(velkor, server, "The Wayland connection broke");
 }
 
 } // namespace
