@@ -53,7 +53,7 @@ void Click(QWidget* widget) {
 
 } // namespace
 
-ProgramPeer::ProgramPeer(nettest::NamespaceChild& child, const std::string& name,
+ProgramPeer::ProgramPeer(nettest::NamespaceChild* child, const std::string& name,
                          const std::string& tag, const std::string& shotFolder)
     : child(child), name(name), tag(tag), shotFolder(shotFolder) {
     // As the tests' main does: no display needed, and no user's settings touched.
@@ -94,10 +94,12 @@ bool ProgramPeer::Start() {
     if (!frame->Create())
         return false;
     frame->onDestroyed = [this] { destroyed = true; };
+    if (beforeShow)
+        beforeShow();
     frame->ShowWindow(true);
     answerer = std::make_unique<BoxAnswerer>();
     answerer->other = "Да";
-    return naming.answered && QTest::qWaitForWindowExposed(WidgetOf(*frame)) &&
+    return QTest::qWaitForWindowExposed(WidgetOf(*frame)) &&
            View().table.Player(1).GetName() == name;
 }
 
@@ -110,10 +112,39 @@ bool ProgramPeer::ClickButton(unsigned command) {
 }
 
 bool ProgramPeer::ConnectAutomatically(int role, const std::string& shot) {
+    return Connect(
+        [](QDialog& dialog) {
+            Click(dialog.findChild<QRadioButton*>(
+                QString::number(marlink::qt::ConnectDialogWidget::IDC_RADIO_AUTOMATIC)));
+        },
+        role, shot);
+}
+
+bool ProgramPeer::ConnectByHand(bool create, int port) {
+    using Dialog = marlink::qt::ConnectDialogWidget;
+    const auto choose = [create, port](QDialog& dialog) {
+        const auto control = [&](int id) {
+            return dialog.findChild<QWidget*>(QString::number(id));
+        };
+        Click(control(Dialog::IDC_RADIO_MANUAL));
+        Click(control(create ? Dialog::IDC_RADIO_CREATE : Dialog::IDC_RADIO_JOIN));
+        if (auto* address = dialog.findChild<QComboBox*>(); address && address->lineEdit()) {
+            QTest::keyClick(address->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+            TypeText(address->lineEdit(), "127.0.0.1");
+        }
+        if (QWidget* edit = control(Dialog::IDC_EDIT_PORT)) {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            TypeText(edit, QString::number(port));
+        }
+    };
+    return Connect(choose, create ? CDirectPlay::kHost : CDirectPlay::kClient, {});
+}
+
+bool ProgramPeer::Connect(const std::function<void(QDialog&)>& choose, int role,
+                          const std::string& shot) {
     answerer->on = false;
-    const ModalAnswer<marlink::qt::ConnectDialogWidget> choosing([](QDialog& dialog) {
-        Click(dialog.findChild<QRadioButton*>(
-            QString::number(marlink::qt::ConnectDialogWidget::IDC_RADIO_AUTOMATIC)));
+    const ModalAnswer<marlink::qt::ConnectDialogWidget> choosing([&choose](QDialog& dialog) {
+        choose(dialog);
         Click(dialog.findChild<QPushButton*>("1"));
     });
     const bool clicked = ClickButton(CChildView::ID_CONNECT);
@@ -176,11 +207,20 @@ void ProgramPeer::Play() {
     QTest::mouseClick(WidgetOf(*card), Qt::LeftButton, {}, QPoint(10, 10));
 }
 
+void ProgramPeer::AnswerBoxes(bool on) {
+    if (on)
+        answerer->timer.start();
+    else
+        answerer->timer.stop();
+}
+
 bool ProgramPeer::Barrier(bool play) {
-    child.SignalReady();
+    if (!child)
+        return false;
+    child->SignalReady();
     // The wait asks more than once; the word is read once.
     bool go = false;
-    return Until([&] { return go || (go = child.WaitForGo(0ms)); }, 120s, play);
+    return Until([&] { return go || (go = child->WaitForGo(0ms)); }, 120s, play);
 }
 
 bool ProgramPeer::StartParty() {
@@ -196,6 +236,11 @@ bool ProgramPeer::PlayParty() {
 void ProgramPeer::Type(const QString& text) {
     if (auto* line = WidgetOf(View().chat.input)->findChild<QLineEdit*>())
         TypeText(line, text);
+}
+
+void ProgramPeer::Backspace() {
+    if (auto* line = WidgetOf(View().chat.input)->findChild<QLineEdit*>())
+        QTest::keyClick(line, Qt::Key_Backspace);
 }
 
 bool ProgramPeer::CloseStatistics() {

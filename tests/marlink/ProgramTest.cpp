@@ -152,7 +152,7 @@ public:
     bool Start(const std::string& netns, int i) {
         children.push_back(
             std::make_unique<NamespaceChild>(netns, [i](NamespaceChild& c) -> std::string {
-                ProgramPeer peer(c, kNames[i], std::to_string(i), kPeerShots);
+                ProgramPeer peer(&c, kNames[i], std::to_string(i), kPeerShots);
                 const std::string failed = Play(peer, i);
                 return (failed.empty() ? "" : "FAILED: " + kNames[i] + ": " + failed + "\n") +
                        peer.Report();
