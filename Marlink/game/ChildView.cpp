@@ -115,11 +115,14 @@ FlushState CChildView::StateAtFlush() const {
 
 LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    // A player who comes or goes, or a host who goes, changes what the toolbar offers.
     case CDirectPlay::WM_NET_PLAYER_CREATED:
         OnPlayerCreated(*CDirectPlay::TakePlayer(wParam));
+        CommandsChanged();
         return 0;
     case CDirectPlay::WM_NET_PLAYER_DESTROYED:
         OnPlayerDestroyed(static_cast<CDirectPlay::PlayerId>(wParam));
+        CommandsChanged();
         return 0;
     case CDirectPlay::WM_NET_PLAYER_CHANGED:
         OnPlayerChanged(static_cast<CDirectPlay::PlayerId>(wParam));

@@ -195,7 +195,10 @@ void CShellFrame::OnSize(int cx, int cy) {
 platform::LRESULT CShellFrame::WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                           platform::LPARAM lParam) {
     if (msg == platform::WM_IDLEUPDATECMDUI) {
-        UpdateCommands();
+        // The view's shutdown may still hand over a request posted before the frame went,
+        // when the game that answers it is gone.
+        if (!destroyed)
+            UpdateCommands();
         return 0;
     }
     return Wnd::WindowProc(msg, wParam, lParam);

@@ -66,6 +66,8 @@ public:
     bool closing = false;
 
 protected:
+    // The frame object goes away: nothing of it is asked of the derived frame any more.
+    void MarkDestroyed() { destroyed = true; }
     virtual platform::Wnd& View() = 0;
     virtual bool CreateView(const platform::Rect& rect) = 0;
     // The smallest window, once the toolbar exists.
@@ -97,7 +99,10 @@ private:
 template <class ViewClass> class CViewFrame : public CShellFrame {
 public:
     using CShellFrame::CShellFrame;
-    ~CViewFrame() override { view.Shutdown(); }
+    ~CViewFrame() override {
+        MarkDestroyed();
+        view.Shutdown();
+    }
 
     ViewClass view;
 
