@@ -13,6 +13,7 @@
 #include "tests/marlink/SessionNode.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -104,8 +105,17 @@ void MeasureGame(ProgramPeer& host) {
     timer.Start();
     posted.Start();
     const bool begun = host.StartParty();
-    host.Until([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         kGame - (Clock::now() - start)));
+    // The program's own kind of event loop for the rest, not a test's wait, which sleeps
+    // 10 ms between its looks; the host's seat is played from a timer, as a person clicks.
+    QEventLoop events;
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&host] { host.Play(); });
+    player.start(20);
+    QTimer::singleShot(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kGame - (Clock::now() - start)),
+        &events, &QEventLoop::quit);
+    events.exec();
+    player.stop();
     timer.Stop();
     posted.Stop();
     const double wall = Ms(Clock::now() - start).count();
