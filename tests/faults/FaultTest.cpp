@@ -270,4 +270,90 @@ INSTANTIATE_TEST_SUITE_P(Ways, ShortTroubleTest, ::testing::Values(Fault::Freeze
 INSTANTIATE_TEST_SUITE_P(Ways, LongTroubleTest, ::testing::Values(Fault::Freeze, Fault::Cut),
                          FaultName);
 
+struct Moment {
+    const char* name;
+    // On the host's table, when it dies: the last game message it applied and the table then.
+    std::function<bool(const Peer&)> now;
+};
+
+class HostKilledTest : public FaultTest, public ::testing::WithParamInterface<Moment> {};
+
+bool LastApplied(const Peer& peer, const char* code) {
+    return !peer.view.digests.empty() && peer.view.digests.back().rfind(code, 0) == 0;
+}
+
+// A hand is empty: the game has ended, and its end runs.
+bool GameOver(const Peer& peer) {
+    for (int seat = 1; seat <= peer.view.table.numberPlayers; ++seat)
+        if (peer.view.rules.HasNoCards(seat))
+            return true;
+    return false;
+}
+
+// The host's machine dies at a moment of the game: the two others are told, one of them
+// becomes the host, and the party it starts plays to its end alike on both.
+TEST_P(HostKilledTest, TheNewHostsPartyPlaysToItsEnd) {
+    Build(3);
+    const std::function<bool(const Peer&)> now = GetParam().now;
+    ASSERT_TRUE(session.Start(Name(0), [now](Peer& peer) -> std::string {
+        if (!peer.Until([&] { return peer.Seated(3, 3); }, 60s) || !peer.Barrier())
+            return "not seated: " + peer.Seats();
+        if (!peer.StartParty())
+            return "no party";
+        peer.Until(
+            [&] {
+                if (now(peer))
+                    raise(SIGKILL);
+                return false;
+            },
+            60s);
+        return "the moment never came";
+    })) << Failures(session.Finish());
+    for (int i = 1; i < 3; ++i)
+        ASSERT_TRUE(session.Start(Name(i), [](Peer& peer) -> std::string {
+            if (!peer.Until([&] { return peer.Seated(3, 3); }, 60s) || !peer.Barrier())
+                return "not seated: " + peer.Seats();
+            if (!peer.Until([&] { return peer.HasShown(LeftText(0)) && peer.Seated(2, 2); }, 60s))
+                return "not told of the host's end: " + peer.Seats();
+            const bool host = peer.view.directPlay.role == CDirectPlay::kHost;
+            peer.Note(host ? "host" : "client");
+            if (!peer.Barrier())
+                return "not let on";
+            if (host && !peer.StartParty())
+                return "no party from the new host";
+            if (!peer.PlayParty() || !peer.Barrier())
+                return "the new host's party did not end";
+            return Closes(peer);
+        })) << Failures(session.Finish());
+    for (std::size_t i = 0; i < 3; ++i)
+        session.Go(i);
+    // The host ends at its moment and reaches no barrier.
+    ASSERT_TRUE(session.Reached(1) && session.Reached(2)) << Failures(session.Finish());
+    session.Kill(0);
+    ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
+    const std::vector<std::string> reports = session.Finish();
+    ASSERT_EQ(Failures(reports), "");
+    std::vector<std::string> roles{LinesOf(reports[1], "note: ").at(0),
+                                   LinesOf(reports[2], "note: ").at(0)};
+    std::sort(roles.begin(), roles.end());
+    EXPECT_EQ(roles, (std::vector<std::string>{"client", "host"}));
+    const std::vector<std::string> party = LastParty(LinesOf(reports[1], ""));
+    ASSERT_FALSE(party.empty());
+    EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[2], ""))), "");
+}
+
+// Mid-deal: its own deal applied, the first turn not yet sent. Mid-move: a card of the party
+// under way laid. Mid-payout: the card that ended a game laid, its end still running.
+INSTANTIATE_TEST_SUITE_P(
+    Moments, HostKilledTest,
+    ::testing::Values(
+        Moment{"MidDeal", [](const Peer& p) { return LastApplied(p, "9 "); }},
+        Moment{"MidMove", [](const Peer& p) { return LastApplied(p, "11 ") && PartyUnderWay(p); }},
+        Moment{"MidPayout",
+               [](const Peer& p) {
+                   return LastApplied(p, "11 ") && !p.view.IsIdle() && p.view.dealDone &&
+                          GameOver(p);
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
