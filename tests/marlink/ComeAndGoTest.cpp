@@ -19,39 +19,6 @@ std::string Name(int index) {
     return "Игрок " + std::to_string(index + 1);
 }
 
-// The game messages a peer has applied, with the party under way: the point at which a test
-// holds its peers, the same on all of them since all apply the same messages.
-bool PartyUnderWay(const Peer& peer) {
-    return !peer.view.partyEnded && peer.view.digests.size() >= 12;
-}
-
-// All players seated, the host starts a party and it gets under way; a barrier after each.
-std::string UnderWay(Peer& peer, int players, bool host) {
-    if (!peer.Until([&] { return peer.Seated(players, players); }, 60s) || !peer.Barrier())
-        return "not seated: " + peer.Seats();
-    if (host && !peer.StartParty())
-        return "no party";
-    if (!peer.Until([&] { return PartyUnderWay(peer); }, 60s) || !peer.Barrier())
-        return "the party did not get under way";
-    return {};
-}
-
-std::string Closes(Peer& peer) {
-    return peer.CanClose() ? "" : "cannot close";
-}
-
-std::string Failures(const std::vector<std::string>& reports) {
-    std::string failures;
-    for (const std::string& r : reports) {
-        for (const std::string& line : LinesOf(r, "FAILED: "))
-            failures += line + "\n";
-        // A peer that did not end as planned.
-        if (r.rfind("the child", 0) == 0)
-            failures += r.substr(0, 300) + "\n";
-    }
-    return failures;
-}
-
 // The seats a peer notes, "id:name:flag, ..." from its own seat on.
 std::vector<std::string> SeatsOf(const std::string& noted) {
     std::vector<std::string> seats;
@@ -68,16 +35,6 @@ std::vector<std::string> SeatsOf(const std::string& noted) {
 std::vector<std::string> Rotated(std::vector<std::string> seats, std::size_t first) {
     std::rotate(seats.begin(), seats.begin() + static_cast<std::ptrdiff_t>(first), seats.end());
     return seats;
-}
-
-// The digests after the last start of a party. The start itself still shows the cards of
-// the party before, whose owners' seats have moved for the new one.
-std::vector<std::string> LastParty(const std::vector<std::string>& digests) {
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < digests.size(); ++k)
-        if (digests[k].rfind("7 ", 0) == 0)
-            from = k + 1;
-    return {digests.begin() + static_cast<std::ptrdiff_t>(from), digests.end()};
 }
 
 class ComeAndGoTest : public ::testing::Test {

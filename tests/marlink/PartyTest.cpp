@@ -1,7 +1,6 @@
 #include "Peer.h"
 #include "tests/Pace.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 // Whole parties between peers in processes of their own over the real session on 127.0.0.1:
@@ -12,17 +11,6 @@
 namespace {
 
 using namespace marlinktest;
-
-// The settings the views read are a folder of this test's own, not the user's.
-class OwnSettings : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char folder[] = "/tmp/marlink-party-XXXXXX";
-        if (mkdtemp(folder))
-            setenv("XDG_CONFIG_HOME", folder, 1);
-    }
-};
-const auto* const ownSettings = ::testing::AddGlobalTestEnvironment(new OwnSettings);
 
 class PartyTest : public ::testing::TestWithParam<int> {
 protected:

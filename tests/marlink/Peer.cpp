@@ -3,7 +3,10 @@
 #include "platform/core/Cp1251.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace marlinktest {
@@ -15,6 +18,17 @@ namespace {
 // The shuffles of a process: one second after the other from a fixed first, so a test's
 // parties replay.
 std::time_t nextSecond = 0;
+
+// The settings the views read are a folder of the test's own, not the user's.
+class OwnSettings : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char folder[] = "/tmp/marlink-party-XXXXXX";
+        if (mkdtemp(folder))
+            setenv("XDG_CONFIG_HOME", folder, 1);
+    }
+};
+const auto* const ownSettings = ::testing::AddGlobalTestEnvironment(new OwnSettings);
 
 } // namespace
 
@@ -35,8 +49,8 @@ Peer::~Peer() {
     loop.ProcessPending();
 }
 
-bool Peer::Connect(bool create, int port) {
-    ConnectByHand(view, create, port);
+bool Peer::Connect(bool create, int port, const std::string& address) {
+    ConnectByHand(view, create, port, address);
     const int role = create ? CDirectPlay::kHost : CDirectPlay::kClient;
     return Until([&] { return view.directPlay.role == role; }, 30s, false);
 }
@@ -173,16 +187,55 @@ std::string Mismatch(const std::vector<std::string>& a, const std::vector<std::s
     return {};
 }
 
+bool PartyUnderWay(const Peer& peer) {
+    return !peer.view.partyEnded && peer.view.digests.size() >= 12;
+}
+
+std::string UnderWay(Peer& peer, int players, bool host) {
+    if (!peer.Until([&] { return peer.Seated(players, players); }, 60s) || !peer.Barrier())
+        return "not seated: " + peer.Seats();
+    if (host && !peer.StartParty())
+        return "no party";
+    if (!peer.Until([&] { return PartyUnderWay(peer); }, 60s) || !peer.Barrier())
+        return "the party did not get under way";
+    return {};
+}
+
+std::string Closes(Peer& peer) {
+    return peer.CanClose() ? "" : "cannot close";
+}
+
+std::string Failures(const std::vector<std::string>& reports) {
+    std::string failures;
+    for (const std::string& r : reports) {
+        for (const std::string& line : LinesOf(r, "FAILED: "))
+            failures += line + "\n";
+        // A peer that did not end as planned.
+        if (r.rfind("the child", 0) == 0)
+            failures += r.substr(0, 300) + "\n";
+    }
+    return failures;
+}
+
+std::vector<std::string> LastParty(const std::vector<std::string>& digests) {
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < digests.size(); ++k)
+        if (digests[k].rfind("7 ", 0) == 0)
+            from = k + 1;
+    return {digests.begin() + static_cast<std::ptrdiff_t>(from), digests.end()};
+}
+
 Session::Session() : port(FreePort()) {}
 
 bool Session::Start(const std::string& name, const Body& body) {
     const bool first = children.empty();
     const int at = port;
+    const std::string netns = children.size() < hosts.size() ? hosts[children.size()] : "";
     children.push_back(std::make_unique<nettest::NamespaceChild>(
-        "", [&, first, at, name](nettest::NamespaceChild& c) -> std::string {
+        netns, [&, first, at, name](nettest::NamespaceChild& c) -> std::string {
             Peer peer(c, name);
             std::string failed;
-            if (!peer.Connect(first, at))
+            if (!peer.Connect(first, at, address))
                 failed = "no role";
             else if (!peer.Barrier())
                 failed = "not let on after connecting";
@@ -196,13 +249,20 @@ bool Session::Start(const std::string& name, const Body& body) {
 
 bool Session::Step() {
     for (std::size_t i = 0; i < children.size(); ++i)
-        if (!killed[i])
-            children[i]->Go();
+        Go(i);
     bool all = true;
     for (std::size_t i = 0; i < children.size(); ++i)
-        if (!killed[i])
-            all = children[i]->WaitReady(120s) && all;
+        all = Reached(i) && all;
     return all;
+}
+
+void Session::Go(std::size_t peer) {
+    if (!killed[peer])
+        children[peer]->Go();
+}
+
+bool Session::Reached(std::size_t peer) {
+    return killed[peer] || children[peer]->WaitReady(120s);
 }
 
 std::string Session::Leave(std::size_t peer) {
@@ -214,6 +274,11 @@ std::string Session::Leave(std::size_t peer) {
 void Session::Kill(std::size_t peer) {
     children[peer]->Kill();
     killed[peer] = true;
+}
+
+void Session::Signal(std::size_t peer, int signal) {
+    if (!killed[peer] && children[peer]->Pid() > 0)
+        kill(children[peer]->Pid(), signal);
 }
 
 std::vector<std::string> Session::Finish() {

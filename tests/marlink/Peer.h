@@ -23,8 +23,8 @@ public:
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
 
-    // Creates the game on port or joins it, by hand on 127.0.0.1; false when no role comes.
-    bool Connect(bool create, int port);
+    // Creates the game on port or joins it at address, by hand; false when no role comes.
+    bool Connect(bool create, int port, const std::string& address = "127.0.0.1");
     // The connection command while connected: "Отключить".
     void Disconnect();
     // Runs the loop until done holds, false when it does not within timeout. While play is
@@ -74,6 +74,19 @@ std::vector<std::string> LinesOf(const std::string& report, const std::string& p
 // Where two peers' lines first differ, or "" when they are alike.
 std::string Mismatch(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
+// The game messages a peer has applied, with the party under way: the point at which a test
+// holds its peers, the same on all of them since all apply the same messages.
+bool PartyUnderWay(const Peer& peer);
+// All players seated, the host starts a party and it gets under way; a barrier after each.
+// What went wrong, or empty.
+std::string UnderWay(Peer& peer, int players, bool host);
+std::string Closes(Peer& peer);
+// What the peers' reports say failed, a line each; empty when nothing did.
+std::string Failures(const std::vector<std::string>& reports);
+// The digests after the last start of a party. The start itself still shows the cards of
+// the party before, whose owners' seats have moved for the new one.
+std::vector<std::string> LastParty(const std::vector<std::string>& digests);
+
 // The processes of one test's peers, the host first. A peer's body runs in a child process
 // that it starts; the test lets all of them go on from one barrier to the next.
 class Session {
@@ -84,16 +97,25 @@ public:
     // Starts a peer called name that runs body once it has connected (the first creates the
     // game); false when it does not reach its first barrier.
     bool Start(const std::string& name, const Body& body);
-    // Waits until every running peer has reached its next barrier, then lets all go on;
-    // false when one does not.
+    // Lets every running peer go on from its barrier, then waits until each has reached
+    // its next; false when one does not.
     bool Step();
+    // The same for one peer: let it go on, wait for its next barrier.
+    void Go(std::size_t peer);
+    bool Reached(std::size_t peer);
     void Kill(std::size_t peer);
+    // A signal to a running peer's process: SIGSTOP and SIGCONT freeze and wake its machine.
+    void Signal(std::size_t peer, int signal);
     // Lets a peer whose body has no more barriers go on, and gives its report.
     std::string Leave(std::size_t peer);
     // Every peer's report, in the order they started ("" for one killed or gone).
     std::vector<std::string> Finish();
 
     int port = 0;
+    // Where the peers run: the namespace of the k-th peer started (none past the end), and
+    // the address the others join at.
+    std::vector<std::string> hosts;
+    std::string address = "127.0.0.1";
 
 private:
     std::vector<std::unique_ptr<nettest::NamespaceChild>> children;

@@ -69,13 +69,14 @@ protected:
 };
 
 // Runs the view's connection command with the dialog answered by hand: a game created on
-// port, or joined there on this machine.
-inline void ConnectByHand(CChildView& view, bool create, int port) {
+// port, or joined there at address.
+inline void ConnectByHand(CChildView& view, bool create, int port,
+                          const std::string& address = "127.0.0.1") {
     CConnectDlg::SetRunner([&](CConnectDlg& dialog) {
         dialog.automatic = 0;
         dialog.create = create ? 1 : 0;
         dialog.port = port;
-        dialog.address = "127.0.0.1";
+        dialog.address = address;
         return platform::IDOK;
     });
     view.OnCommand(CChildView::ID_CONNECT);

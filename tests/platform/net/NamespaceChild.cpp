@@ -91,10 +91,15 @@ bool NamespaceChild::WaitForGo(std::chrono::milliseconds timeout) {
            read(toChild_[0], &c, 1) == 1 && c == kGo;
 }
 
+// A child that has ended writes its report instead: what is read is kept for Finish.
 bool NamespaceChild::WaitReady(std::chrono::milliseconds timeout) {
     char c = 0;
-    return pid_ > 0 && Readable(toParent_[0], std::chrono::steady_clock::now() + timeout) &&
-           read(toParent_[0], &c, 1) == 1 && c == kReady;
+    if (pid_ <= 0 || !Readable(toParent_[0], std::chrono::steady_clock::now() + timeout) ||
+        read(toParent_[0], &c, 1) != 1)
+        return false;
+    if (c != kReady)
+        early_.push_back(c);
+    return c == kReady;
 }
 
 void NamespaceChild::Stop() {
@@ -118,7 +123,7 @@ void NamespaceChild::Kill() {
 std::string NamespaceChild::Finish(std::chrono::milliseconds timeout) {
     if (pid_ <= 0)
         return "the child was never started";
-    std::string report;
+    std::string report = early_;
     if (!ReadReport(&report, std::chrono::steady_clock::now() + timeout))
         return "the child did not end in time; it said: " + report;
     std::string end = Reap();

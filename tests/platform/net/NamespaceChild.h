@@ -34,6 +34,8 @@ public:
     void Go();
     // Kills the child at once and reaps it: a machine that vanishes.
     void Kill();
+    // The running child's process, for signals of a test's own (-1 once reaped).
+    pid_t Pid() const { return pid_; }
     // Waits for the child's end: its report, or why there is none.
     std::string Finish(std::chrono::milliseconds timeout);
 
@@ -43,6 +45,8 @@ private:
     std::string Reap();
 
     pid_t pid_ = -1;
+    // The start of a report that came where a word was awaited.
+    std::string early_;
     int toParent_[2] = {-1, -1};
     int toChild_[2] = {-1, -1};
 };
