@@ -11,6 +11,10 @@
 //    (context switches of all its threads).
 // The clocks are the machine's monotonic clock, the same in every process. It prints a table
 // and asserts nothing about time.
+// Usage: marlink_measure [DELAY_MS]  With a delay (root), the four peers sit on hosts of a
+// network of the run's own whose every path between two hosts is held DELAY_MS (each of the
+// two wires it crosses half of it), instead of on 127.0.0.1.
+#include "FaultLab.h"
 #include "Marlink/game/ChildView.h"
 #include "NamespaceChild.h"
 #include "platform/core/Desktop.h"
@@ -230,7 +234,7 @@ std::string Idle(platform::MessageLoop& loop) {
     return "idle " + std::to_string(cpu) + ' ' + std::to_string(switches) + '\n';
 }
 
-std::string RunPeer(NamespaceChild& child, int index, int port) {
+std::string RunPeer(NamespaceChild& child, int index, int port, const std::string& host) {
     CDirectPlay::sessionPlayers = 0;
     CSendQueue::readyReplies = 0;
     // A pinned second for the shuffles, so that every run plays the same parties.
@@ -245,7 +249,7 @@ std::string RunPeer(NamespaceChild& child, int index, int port) {
     MeasuredView view;
     if (!view.Create(&frame, {0, 0, 800, 600}))
         return "error: no view\n";
-    CConnectDlg::SetRunner(marlinktest::ManualAnswer(index == 0, port));
+    CConnectDlg::SetRunner(marlinktest::ManualAnswer(index == 0, port, host));
     view.OnCommand(CChildView::ID_CONNECT);
     CConnectDlg::SetRunner({});
     if (!marlinktest::Eventually(loop,
@@ -389,12 +393,29 @@ struct Run {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int delayMs = argc > 1 ? std::atoi(argv[1]) : -1;
+    faulttest::FaultLab lab;
+    if (delayMs >= 0) {
+        if (const std::string why = faulttest::FaultLab::Unavailable(); !why.empty()) {
+            std::printf("no network of our own: %s\n", why.c_str());
+            return 1;
+        }
+        bool built = lab.Build(kPeers);
+        for (int i = 0; built && i < kPeers; ++i)
+            built = lab.Delay(i, delayMs / 2, 0);
+        if (!built) {
+            std::printf("the network could not be built\n");
+            return 1;
+        }
+    }
+    const auto netns = [&](int i) { return delayMs >= 0 ? lab.Host(i) : std::string(); };
+    const std::string host = delayMs >= 0 ? faulttest::FaultLab::Address(0) : "127.0.0.1";
     const int port = marlinktest::FreePort();
     std::vector<std::unique_ptr<NamespaceChild>> peers;
     for (int i = 0; i < kPeers; ++i) {
         peers.push_back(std::make_unique<NamespaceChild>(
-            "", [i, port](NamespaceChild& c) { return RunPeer(c, i, port); }));
+            netns(i), [i, port, host](NamespaceChild& c) { return RunPeer(c, i, port, host); }));
         // The host is up before anyone joins, and the others join in turn.
         if (!peers.back()->WaitReady(30s)) {
             std::printf("peer %d did not join\n", i);
@@ -408,8 +429,12 @@ int main() {
     Run run;
     for (auto& p : peers)
         run.Read(p->Finish(30s));
-    std::printf("Marlink, %d peers on 127.0.0.1, animations off, %d cards timed\n", kPeers,
-                kCardsTimed);
+    if (delayMs >= 0)
+        std::printf("Marlink, %d peers on hosts %d ms apart, animations off, %d cards timed\n",
+                    kPeers, delayMs, kCardsTimed);
+    else
+        std::printf("Marlink, %d peers on 127.0.0.1, animations off, %d cards timed\n", kPeers,
+                    kCardsTimed);
     run.Print();
     return 0;
 }

@@ -189,10 +189,10 @@ bool FaultLab::Wire(int host, const std::string& command) {
 }
 
 bool FaultLab::Delay(int host, int delayMs, int jitterMs) {
-    std::string value = std::to_string(delayMs);
+    std::string command = "delay " + std::to_string(delayMs);
     if (jitterMs > 0)
-        value += "+" + std::to_string(jitterMs);
-    return Wire(host, "delay " + value);
+        command.append("+").append(std::to_string(jitterMs));
+    return Wire(host, command);
 }
 
 bool FaultLab::Drop(int host, const std::string& condition) {
