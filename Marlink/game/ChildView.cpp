@@ -89,7 +89,7 @@ void CChildView::SaveSettings() {
 }
 
 bool CChildView::IsIdle() const {
-    return CTableView::IsIdle() && CSearchPlayers::progressThreads == 0;
+    return CTableView::IsIdle() && CSearchPlayers::progressThreads == 0 && heldCount == 0;
 }
 
 void CChildView::StopProcesses() {
@@ -190,10 +190,16 @@ void CChildView::OnPlayerCreated(const CDataPlayer& record) {
 void CChildView::OnPlayerDestroyed(CDirectPlay::PlayerId id) {
     const int before = CDirectPlay::sessionPlayers--;
     sendQueue.OnPlayerLeft();
-    WhenTableFree([this, id, before] { RemovePlayer(id, before); });
+    WhenTableFree([this, id, before] {
+        RemovePlayer(id, before);
+        // The seats may have moved, or the party ended: what waited is looked at again.
+        if (!held.empty())
+            ReleaseHeld();
+    });
 }
 
 void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
+    DropHeld(id);
     if (playersBefore <= 1) {
         // This peer itself has left the session.
         CDirectPlay::sessionPlayers = 0;
@@ -287,12 +293,18 @@ void CChildView::AfterPlayerLeft(const std::string& name, bool partyPlayer) {
 // too), the dealing of this peer, the new-party command's wait for the players, the next
 // game. The next party deals afresh.
 void CChildView::EndParty() {
+    // Whatever waited belongs to the party that has ended.
+    held.clear();
+    heldCount = 0;
     table.pack.CardsToPack();
     partyEnded = true;
     dealDone = true;
     initiator = false;
     awaitingPlayers = false;
     nextGameEnabled = 0;
+    // A click whose card was under way ends with the party, or no card could be clicked in
+    // the next one.
+    clickEnabled = true;
     CommandsChanged();
 }
 

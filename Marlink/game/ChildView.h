@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 
@@ -112,6 +113,12 @@ private:
 
     // Game messages: the checks, then the reactions.
     void OnGameMessage(const CDirectPlay::Received& received);
+    // Applied when it fits the table, dropped when it does not, held while it may be early.
+    void Deliver(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender);
+    bool IsEarly(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender) const;
+    void ReleaseHeld();
+    void ApplyChecked(const gamemsg::GameMessage& message);
+    void DropHeld(CDirectPlay::PlayerId sender);
     bool IsTrusted(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender) const;
     bool IsHostPlayer(CDirectPlay::PlayerId id) const;
     bool IsPartyPlayer(CDirectPlay::PlayerId id) const;
@@ -159,5 +166,16 @@ private:
     std::atomic<bool> awaitingPlayers{false};
     // The player who may name the next mover: the dealer, or who has just moved or rolled.
     std::atomic<CDirectPlay::PlayerId> lastMover{0};
+    // Every link keeps its order, but the links none between them: a peer may move on a
+    // message of a third that is still on its way here. Such a move waits here, in the order
+    // messages came, until what it follows has been applied; while one waits this peer is
+    // not idle, so it answers no ready question and nobody sends on until it has caught up.
+    struct HeldMessage {
+        gamemsg::GameMessage message;
+        CDirectPlay::PlayerId sender = 0;
+    };
+    std::deque<HeldMessage> held;
+    // Read by the idle test on the answering workers.
+    std::atomic<std::size_t> heldCount{0};
     bool destroyed = false;
 };

@@ -69,18 +69,77 @@ void CChildView::OnGameMessage(const CDirectPlay::Received& received) {
     const std::optional<GameMessage> message = Parse(received.bytes);
     if (!message)
         return;
-    const auto apply = [this, m = *message, sender = received.sender] {
-        if (!IsTrusted(m, sender))
-            return;
-        OnGameMessageApplied(m);
-        Apply(m);
-        commandsEnabled = true;
-    };
     if (std::holds_alternative<MsgStopProcess>(*message) ||
-        std::holds_alternative<MsgPlayersChat>(*message))
-        apply();
-    else
-        WhenTableFree(apply);
+        std::holds_alternative<MsgPlayersChat>(*message)) {
+        if (IsTrusted(*message, received.sender))
+            ApplyChecked(*message);
+        return;
+    }
+    WhenTableFree([this, m = *message, sender = received.sender] { Deliver(m, sender); });
+}
+
+// A sender's messages keep their order: behind one held, the next waits too. Past the bound,
+// which a peer that sends what it may not can reach, the oldest is dropped.
+void CChildView::Deliver(const GameMessage& message, CDirectPlay::PlayerId sender) {
+    constexpr std::size_t kMaxHeld = 32;
+    const bool behind =
+        std::ranges::any_of(held, [&](const HeldMessage& h) { return h.sender == sender; });
+    if (behind || IsEarly(message, sender)) {
+        if (held.size() == kMaxHeld)
+            held.pop_front();
+        held.push_back({message, sender});
+        heldCount = held.size();
+        return;
+    }
+    if (IsTrusted(message, sender))
+        ApplyChecked(message);
+    if (!held.empty())
+        WhenTableFree([this] { ReleaseHeld(); });
+}
+
+// A move by a player of the party who is not the mover here yet: the turn that makes him the
+// mover was named by another peer, whose message may still be on its way. Only a player of
+// the party knows the game well enough to tell; a watcher drops what does not fit, and has
+// the whole table again with the next turn.
+bool CChildView::IsEarly(const GameMessage& message, CDirectPlay::PlayerId sender) const {
+    const bool move =
+        std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
+    return move && TakesPart() && !partyEnded && IsPartyPlayer(sender) &&
+           sender != IdAt(rules.currentPlayer);
+}
+
+// The first held message that is no longer early is applied, or dropped when it does not fit.
+void CChildView::ReleaseHeld() {
+    std::vector<CDirectPlay::PlayerId> waiting;
+    for (auto at = held.begin(); at != held.end(); ++at) {
+        if (std::ranges::find(waiting, at->sender) != waiting.end())
+            continue;
+        if (IsEarly(at->message, at->sender)) {
+            waiting.push_back(at->sender);
+            continue;
+        }
+        const HeldMessage next = std::move(*at);
+        held.erase(at);
+        heldCount = held.size();
+        if (IsTrusted(next.message, next.sender))
+            ApplyChecked(next.message);
+        // What it starts may move cards: the next is looked at on the table it leaves.
+        if (!held.empty())
+            WhenTableFree([this] { ReleaseHeld(); });
+        return;
+    }
+}
+
+// A player's messages go with him: what they follow may never come now.
+void CChildView::DropHeld(CDirectPlay::PlayerId sender) {
+    std::erase_if(held, [sender](const HeldMessage& h) { return h.sender == sender; });
+    heldCount = held.size();
+}
+
+void CChildView::ApplyChecked(const GameMessage& message) {
+    OnGameMessageApplied(message);
+    Apply(message);
+    commandsEnabled = true;
 }
 
 // Who may send what, and what it may say, from this peer's own copy of the game.

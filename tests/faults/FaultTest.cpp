@@ -119,11 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Links, SlowOrLossyTest,
                                                  false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Off until the session survives it: with 5 % of the packets of one host's link lost, the
-// others drop a peer whose own link is clean, and that peer is never told and waits on.
-// Joining over that link fails as well (no role within 30 s), so the loss starts once all
-// are seated.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Lossy, SlowOrLossyTest,
+// 5 % of the packets of one host's link lost from the moment all are seated (joining over it
+// may take longer than a join is given): TCP sends again, and the moves it holds back reach
+// the peers on that link after the later moves that follow them on the others.
+INSTANTIATE_TEST_SUITE_P(Lossy, SlowOrLossyTest,
                          ::testing::Values(Wires{"FivePercentLossOnOneLink",
                                                  [](FaultLab& lab) { return lab.Loss(2, 5); },
                                                  true}),
@@ -267,11 +266,8 @@ std::string FaultName(const ::testing::TestParamInfo<Fault>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, ShortTroubleTest, ::testing::Values(Fault::Freeze, Fault::Cut),
                          FaultName);
-INSTANTIATE_TEST_SUITE_P(Ways, LongTroubleTest, ::testing::Values(Fault::Freeze), FaultName);
-// Off until the game survives it: once in a run under the address sanitizer on two cores the
-// party after the cut-off peer came back stopped moving on two of the three peers, as the
-// party on a lossy link does.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Ways, LongTroubleTest, ::testing::Values(Fault::Cut), FaultName);
+INSTANTIATE_TEST_SUITE_P(Ways, LongTroubleTest, ::testing::Values(Fault::Freeze, Fault::Cut),
+                         FaultName);
 
 struct Moment {
     const char* name;

@@ -37,6 +37,8 @@ protected:
         view.table.Player(1).data.flag = GetParam().ownFlag;
         view.table.numberPlayers = 3;
         view.partyEnded = false;
+        // A click under way: its card's message has not come back yet.
+        view.clickEnabled = false;
     }
     ~LeaveRulesTest() override {
         view.Shutdown();
@@ -66,6 +68,8 @@ TEST_P(LeaveRulesTest, TheSeatsCloseUpAndThePlayersAreToldAsTheirPlaceInTheParty
     EXPECT_EQ(Seats(), c.seats);
     EXPECT_EQ(view.table.numberPlayers, c.atTable);
     EXPECT_EQ(view.partyEnded, c.partyEnded);
+    // A party broken off ends the click with it, or the next party could take no click.
+    EXPECT_EQ(view.clickEnabled, c.partyEnded);
     EXPECT_EQ(CDirectPlay::sessionPlayers, 4 - static_cast<int>(c.leaving.size()));
 }
 

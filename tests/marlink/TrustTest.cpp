@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <utility>
 
 // A view takes from its peers only what an honest peer would send at that point of the game.
 // Here the view is a client at a table of two, driven by a bare session as the host; a third
@@ -68,16 +69,37 @@ protected:
         ASSERT_TRUE(Wait([&] { return view.digests.size() > before && view.IsIdle(); }));
     }
 
-    // Seats the two, starts the party and deals from the host as pack order gives it.
-    void StartGame() {
+    // The third joins the session: the view counts three players.
+    void Join(SessionNode& third) {
+        third.Manual(false, host.play->port);
+        ASSERT_TRUE(Wait([&] { return third.play->role == CDirectPlay::kClient; }));
+        // Each of the three sessions here counts the players it learns of.
+        ASSERT_TRUE(Wait([&] { return CDirectPlay::sessionPlayers == 7; }));
+        CDirectPlay::sessionPlayers = 3;
+    }
+
+    // Seats the two, or the host, the third and the view in that order, starts the party and
+    // deals from the host as pack order gives it.
+    void StartGame(const SessionNode* third = nullptr) {
         Players players{};
         players[0] = PartyRecord(hostId, "Host");
         players[1] = PartyRecord(viewId, "View");
+        if (third) {
+            players[1] = PartyRecord(third->play->localPlayerId, "Third");
+            players[2] = PartyRecord(viewId, "View");
+        }
         Send(host, MsgInitPlayers{{players}});
-        ASSERT_TRUE(Wait([&] { return view.table.numberPlayers == 2; }));
+        ASSERT_TRUE(Wait([&] { return view.table.numberPlayers == (third ? 3 : 2); }));
         ASSERT_NO_FATAL_FAILURE(Deliver(host, MsgNewParty{100}));
         ASSERT_EQ(view.rules.gameNumber, 1);
-        ASSERT_NO_FATAL_FAILURE(Deliver(host, FaceOrderDeal(hostId)));
+        MsgDistrCards deal = FaceOrderDeal(hostId);
+        // In face order every third card gives the dealer all nines and another all aces,
+        // a deal that is void: one nine and one ace change places with their neighbours.
+        if (third) {
+            std::swap(deal.ranks[3], deal.ranks[4]);
+            std::swap(deal.ranks[7], deal.ranks[8]);
+        }
+        ASSERT_NO_FATAL_FAILURE(Deliver(host, deal));
         ASSERT_TRUE(view.dealDone);
         Send(host, MsgGoPlayer{hostId});
         ASSERT_TRUE(Wait([&] { return !view.rules.playableCards.empty(); }));
@@ -163,6 +185,59 @@ TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
     const CCard* laid = CGameRules::FindHandCard(view.table, 2, nine.suit, nine.rank);
     EXPECT_EQ(laid, nullptr) << "the honest move leaves the mover's hand";
     EXPECT_FALSE(view.rules.IsTableEmpty());
+}
+
+// Every link keeps its order, the links none between them: the third may lay its card on the
+// host's, and that card come here before the host's. It waits until the host's card and turn
+// have come, and is laid then; while it waits the view is not idle, so it answers no ready
+// question and nobody sends on.
+TEST_F(TrustTest, AMoveThatComesBeforeTheTurnItFollowsWaitsForIt) {
+    SessionNode third("Third");
+    ASSERT_NO_FATAL_FAILURE(Join(third));
+    ASSERT_NO_FATAL_FAILURE(StartGame(&third));
+    const PlayerId thirdId = third.play->localPlayerId;
+    // The view sits at 1, the host at 2, the third after it at 3; the host opens with the
+    // nine of suit 4, and the third holds the eight or the ten.
+    ASSERT_EQ(view.rules.currentPlayer, 2);
+    const PlayableCard nine = view.rules.playableCards.front();
+    const CCard* answer = CGameRules::FindHandCard(view.table, 3, 4, 3);
+    if (!answer)
+        answer = CGameRules::FindHandCard(view.table, 3, 4, 5);
+    ASSERT_NE(answer, nullptr);
+    const MsgGoCard thirds{thirdId, 4, static_cast<std::int8_t>(answer->rank)};
+    const std::size_t before = view.digests.size();
+
+    Send(third, thirds);
+    ASSERT_TRUE(Wait([&] { return !view.IsIdle(); })) << "the early card is held";
+    EXPECT_EQ(view.digests.size(), before);
+    Send(host, MsgGoCard{hostId, nine.suit, nine.rank});
+    Send(host, MsgGoPlayer{thirdId});
+    ASSERT_TRUE(Wait([&] { return view.digests.size() == before + 3 && view.IsIdle(); }));
+    std::vector<std::string> codes;
+    for (std::size_t k = before; k < view.digests.size(); ++k)
+        codes.push_back(view.digests[k].substr(0, view.digests[k].find(' ')));
+    EXPECT_EQ(codes, (std::vector<std::string>{"11", "10", "11"}));
+    EXPECT_EQ(answer->state, CCard::kOnTable);
+    EXPECT_EQ(CGameRules::FindHandCard(view.table, 3, 4, answer->rank), nullptr);
+}
+
+// The turn it waits for never comes when the one who was to name it leaves: the party is
+// broken off, what waited is dropped, and the view is idle again.
+TEST_F(TrustTest, AnEarlyMoveIsDroppedWhenThePartyIsBrokenOff) {
+    SessionNode third("Third");
+    ASSERT_NO_FATAL_FAILURE(Join(third));
+    ASSERT_NO_FATAL_FAILURE(StartGame(&third));
+    const CCard* answer = CGameRules::FindHandCard(view.table, 3, 4, 3);
+    if (!answer)
+        answer = CGameRules::FindHandCard(view.table, 3, 4, 5);
+    ASSERT_NE(answer, nullptr);
+    const std::size_t before = view.digests.size();
+    Send(third, MsgGoCard{third.play->localPlayerId, 4, static_cast<std::int8_t>(answer->rank)});
+    ASSERT_TRUE(Wait([&] { return !view.IsIdle(); }));
+    host.play.reset();
+    ASSERT_TRUE(Wait([&] { return view.partyEnded && view.IsIdle(); }));
+    for (std::size_t k = before; k < view.digests.size(); ++k)
+        EXPECT_NE(view.digests[k].rfind("11 ", 0), 0u) << "a card was laid: " << view.digests[k];
 }
 
 } // namespace
