@@ -68,6 +68,8 @@ public:
     void OnKeyDown(unsigned virtualKey) override;
     void OnContextMenu(platform::Point screen) override;
 
+    // Game messages held until what they follow has come (see Deliver).
+    std::size_t Held() const { return heldCount; }
     // This peer plays the running party (seat 1's flag); else it only watches.
     bool TakesPart() const { return table.Player(1).data.flag == 1; }
 

@@ -98,14 +98,20 @@ void CChildView::Deliver(const GameMessage& message, CDirectPlay::PlayerId sende
 }
 
 // A move by a player of the party who is not the mover here yet: the turn that makes him the
-// mover was named by another peer, whose message may still be on its way. Only a player of
-// the party knows the game well enough to tell; a watcher drops what does not fit, and has
-// the whole table again with the next turn.
+// mover was named by a third player, whose message may still be on its way. With two in the
+// party there is no third, and such a move is false. Only a player of the party knows the
+// game well enough to tell; a watcher drops what does not fit, and has the whole table again
+// with the next turn.
 bool CChildView::IsEarly(const GameMessage& message, CDirectPlay::PlayerId sender) const {
     const bool move =
         std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
-    return move && TakesPart() && !partyEnded && IsPartyPlayer(sender) &&
-           sender != IdAt(rules.currentPlayer);
+    if (!move || !TakesPart() || partyEnded || !IsPartyPlayer(sender) ||
+        sender == IdAt(rules.currentPlayer))
+        return false;
+    int party = 0;
+    for (int seat = 1; seat <= table.numberPlayers; ++seat)
+        party += table.Player(seat).data.flag == 1 ? 1 : 0;
+    return party >= 3;
 }
 
 // The first held message that is no longer early is applied, or dropped when it does not fit.
@@ -277,8 +283,11 @@ void CChildView::OnNextGameMessage() {
     RunStep([this] { StartGame(); });
 }
 
+// The turn is named after the deal: until then the dealer, who is the mover meanwhile, may
+// lay nothing from the list of the game before.
 void CChildView::OnDistrCards(const MsgDistrCards& m) {
     lastMover = m.dealerId;
+    rules.playableCards.clear();
     if (!TakesPart())
         return;
     RunStep([this, m] { Deal(m); });

@@ -4,6 +4,7 @@
 #include "tests/Pace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ void PlayAWholeParty(Session& session, int players, const std::function<bool()>&
             if (i == 0 && !peer.StartParty())
                 return "no party";
             if (!peer.PlayParty() || !peer.Barrier())
-                return "the party did not end";
+                return "the party did not end: " + peer.State();
             return Closes(peer);
         })) << Failures(session.Finish());
     const bool stepped = session.Step() && onceSeated() && session.Step();
@@ -159,7 +160,7 @@ TEST_P(ShortTroubleTest, APeerBackWithinTheLimitPlaysThePartyOn) {
             if (const std::string failed = UnderWay(peer, 3, i == 0); !failed.empty())
                 return failed;
             if (!peer.PlayParty())
-                return "the party did not end";
+                return "the party did not end: " + peer.State();
             // Before the barrier: past it the others leave as they end.
             for (int k = 0; k < 3; ++k)
                 if (peer.HasShown(LeftText(k)))
@@ -183,6 +184,10 @@ TEST_P(ShortTroubleTest, APeerBackWithinTheLimitPlaysThePartyOn) {
     for (std::size_t i = 1; i < 3; ++i)
         EXPECT_EQ(Mismatch(LinesOf(reports[0], ""), LinesOf(reports[i], "")), "") << "peer " << i;
 }
+
+// Ten seconds gone, over three times the silence limit, as a machine that sleeps or a cable
+// pulled out for a while; longer still if the others take longer to be told.
+constexpr auto kLongTrouble = std::chrono::seconds(10);
 
 // Longer than the limit: the two others lose the third, are told, and their party is broken
 // off with its cards gathered; the third, back, finds itself alone with its cards gathered
@@ -208,7 +213,7 @@ TEST_P(LongTroubleTest, APeerGoneLongerThanTheLimitIsDroppedAndComesBack) {
             if (i == 0 && !peer.StartParty())
                 return "no party after the comeback";
             if (!peer.PlayParty() || !peer.Barrier())
-                return "the party after the comeback did not end";
+                return "the party after the comeback did not end: " + peer.State();
             return Closes(peer);
         })) << Failures(session.Finish());
     ASSERT_TRUE(session.Start(Name(2), [port, address](Peer& peer) -> std::string {
@@ -229,14 +234,16 @@ TEST_P(LongTroubleTest, APeerGoneLongerThanTheLimitIsDroppedAndComesBack) {
         if (!peer.Until([&] { return peer.Seated(3, 3); }, 30s) || !peer.Barrier())
             return "not seated again";
         if (!peer.PlayParty() || !peer.Barrier())
-            return "the party after the comeback did not end";
+            return "the party after the comeback did not end: " + peer.State();
         return Closes(peer);
     })) << Failures(session.Finish());
     ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
     for (std::size_t i = 0; i < 3; ++i)
         session.Go(i);
+    const auto back = std::chrono::steady_clock::now() + kLongTrouble;
     Begin(2);
     const bool told = session.Reached(0) && session.Reached(1);
+    std::this_thread::sleep_until(back);
     End(2);
     ASSERT_TRUE(told && session.Reached(2)) << Failures(session.Finish());
     ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());

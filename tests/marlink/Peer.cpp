@@ -149,6 +149,23 @@ std::string Peer::Label() const {
     return view.table.messageLine.GetText();
 }
 
+std::string Peer::State() const {
+    std::string queued;
+    for (int code : view.sendQueue.Queued())
+        queued += " " + std::to_string(code);
+    const auto flag = [](bool b) { return b ? "1" : "0"; };
+    return "idle " + std::string(flag(view.IsIdle())) + " (steps " +
+           std::to_string(view.busySteps.load()) + ", held " + std::to_string(view.Held()) +
+           "), queued [" + queued + " ], session " +
+           std::to_string(CDirectPlay::sessionPlayers.load()) + ", role " +
+           std::to_string(view.directPlay.role.load()) + ", mover " +
+           std::to_string(view.rules.currentPlayer) + ", playable " +
+           std::to_string(view.rules.playableCards.size()) + ", click " + flag(view.clickEnabled) +
+           ", party ended " + flag(view.partyEnded) + ", deal done " + flag(view.dealDone) +
+           ", next game " + std::to_string(view.nextGameEnabled.load()) + ", commands " +
+           flag(view.commandsEnabled) + ", label \"" + Label() + "\", seats " + Seats();
+}
+
 std::string Peer::Report() const {
     std::string all;
     for (const std::string& n : notes)

@@ -52,6 +52,8 @@ public:
     // The seats 1 to 4 as "id:name:flag, ...", the empty ones left out.
     std::string Seats() const;
     std::string Label() const;
+    // What the peer's game stands at, for a test that failed waiting on it.
+    std::string State() const;
     // The notes ("note: "), the digests, then the texts shown ("shown: "), a line each.
     std::string Report() const;
 

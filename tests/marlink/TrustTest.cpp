@@ -187,6 +187,22 @@ TEST_F(TrustTest, ForgedMessagesAreDroppedAndTheHonestMoveIsApplied) {
     EXPECT_FALSE(view.rules.IsTableEmpty());
 }
 
+// The dealer is the mover from the deal until the turn is named, and the list of the cards
+// that may be laid is still the last turn's: a click then lays nothing.
+TEST_F(TrustTest, TheDealerLaysNothingBeforeTheTurnIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // The host's turn, with the nine of suit 4 in the list; the view deals anew and gets it.
+    view.directPlay.SendToAll(Build(FaceOrderDeal(viewId)), false);
+    ASSERT_TRUE(
+        Wait([&] { return view.dealDone && view.rules.currentPlayer == 1 && view.IsIdle(); }));
+    CCard* nine = CGameRules::FindHandCard(view.table, 1, 4, 4);
+    ASSERT_NE(nine, nullptr);
+    view.PostMessage(platform::WM_CARD_CLICKED, reinterpret_cast<platform::WPARAM>(nine));
+    loop.ProcessPending();
+    EXPECT_EQ(view.sendQueue.Queued(), std::vector<int>{});
+    EXPECT_TRUE(view.clickEnabled);
+}
+
 // Every link keeps its order, the links none between them: the third may lay its card on the
 // host's, and that card come here before the host's. It waits until the host's card and turn
 // have come, and is laid then; while it waits the view is not idle, so it answers no ready
