@@ -160,6 +160,8 @@ private:
     void RollForNet();
     void EndGame();
     void ShakeHand(int seat);
+    // Where the party-end test starts, so that every peer takes it as the host does.
+    int HostSeat() const;
     void UpdateStatistics();
 
     // The new-party command waits for the players it asked the host to seat again; only then

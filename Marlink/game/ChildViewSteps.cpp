@@ -188,7 +188,7 @@ void CChildView::RollForNet() {
 
 void CChildView::EndGame() {
     const int winner = rules.currentPlayer;
-    const bool over = rules.IsPartyOver(table.bank.GetMoney());
+    const bool over = rules.IsPartyOver(table.bank.GetMoney(), HostSeat());
     CPlayer& player = table.Player(winner);
     if (!over) {
         if (winner == 1) {
@@ -212,6 +212,21 @@ void CChildView::EndGame() {
     }
     rules.currentPlayer = winner % table.numberPlayers + 1;
     UpdateStatistics();
+}
+
+// Every peer sees the host's seats turned so that it sits at seat 1 itself, and the party-end
+// test stops at the first seat out of money it meets: gone through from the host's seat, it
+// meets them in the host's order on every peer. The host has the lowest id of the party (ids
+// grow as players join, and a new host is the lowest id left); without a party, seat 1.
+int CChildView::HostSeat() const {
+    int first = 1;
+    for (int seat = 1; seat <= table.numberPlayers; ++seat) {
+        const CDataPlayer& p = table.Player(seat).data;
+        const CDataPlayer& lowest = table.Player(first).data;
+        if (p.flag == 1 && (lowest.flag != 1 || p.playerId < lowest.playerId))
+            first = seat;
+    }
+    return first;
 }
 
 // A spectator ranks the players of the party only.

@@ -124,8 +124,11 @@ bool CGameRules::BuildPlayableCards(int player) {
     return !playableCards.empty();
 }
 
-bool CGameRules::IsPartyOver(int bank) const {
-    for (int seat = 1; seat <= Seats(); ++seat) {
+bool CGameRules::IsPartyOver(int bank, int firstSeat) const {
+    const int seats = Seats();
+    const int first = IsSeat(firstSeat) ? firstSeat : 1;
+    for (int k = 0; k < seats; ++k) {
+        const int seat = (first - 1 + k) % seats + 1;
         int money = table.Player(seat).GetMoney();
         if (money > 0)
             continue;

@@ -29,7 +29,9 @@ public:
     // first game without the nine of suit 4 in a hand returns false and moves no one.
     bool NextPlayer();
     bool BuildPlayableCards(int player);
-    bool IsPartyOver(int bank) const;
+    // The seats are gone through from firstSeat on, round the table; a seat out of range
+    // starts at 1.
+    bool IsPartyOver(int bank, int firstSeat = 1) const;
     // No card lies on the table.
     bool IsTableEmpty() const;
 

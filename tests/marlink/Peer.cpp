@@ -149,21 +149,20 @@ std::string Peer::Label() const {
     return view.table.messageLine.GetText();
 }
 
+// A stream, not a chain of +: GCC 12's optimiser warns falsely on long string sums.
 std::string Peer::State() const {
-    std::string queued;
+    std::ostringstream out;
+    out << "idle " << view.IsIdle() << " (steps " << view.busySteps << ", held " << view.Held()
+        << "), queued [";
     for (int code : view.sendQueue.Queued())
-        queued += " " + std::to_string(code);
-    const auto flag = [](bool b) { return b ? "1" : "0"; };
-    return "idle " + std::string(flag(view.IsIdle())) + " (steps " +
-           std::to_string(view.busySteps.load()) + ", held " + std::to_string(view.Held()) +
-           "), queued [" + queued + " ], session " +
-           std::to_string(CDirectPlay::sessionPlayers.load()) + ", role " +
-           std::to_string(view.directPlay.role.load()) + ", mover " +
-           std::to_string(view.rules.currentPlayer) + ", playable " +
-           std::to_string(view.rules.playableCards.size()) + ", click " + flag(view.clickEnabled) +
-           ", party ended " + flag(view.partyEnded) + ", deal done " + flag(view.dealDone) +
-           ", next game " + std::to_string(view.nextGameEnabled.load()) + ", commands " +
-           flag(view.commandsEnabled) + ", label \"" + Label() + "\", seats " + Seats();
+        out << " " << code;
+    out << " ], session " << CDirectPlay::sessionPlayers << ", role " << view.directPlay.role
+        << ", mover " << view.rules.currentPlayer << ", playable "
+        << view.rules.playableCards.size() << ", click " << view.clickEnabled << ", party ended "
+        << view.partyEnded << ", deal done " << view.dealDone << ", next game "
+        << view.nextGameEnabled << ", commands " << view.commandsEnabled << ", label \"" << Label()
+        << "\", seats " << Seats();
+    return out.str();
 }
 
 std::string Peer::Report() const {

@@ -86,7 +86,7 @@ std::string Soak(Peer& peer, int index, int parties, int port, const std::string
         if (index == 0 && !peer.StartParty())
             return at + "no party";
         if (!peer.PlayParty())
-            return at + "did not end";
+            return at + "did not end: " + peer.State();
         std::hash<std::string> hash;
         std::string digests;
         for (const std::string& d : LastParty(peer.view.digests))

@@ -372,4 +372,17 @@ TEST_F(GameRulesTest, PartyEndTestStopsAtTheFirstSeatOutOfMoney) {
     }
 }
 
+// Two seats out of money, the winner saved by the bank: the answer is the first one's, going
+// round the table from the seat given.
+TEST_F(GameRulesTest, PartyEndTestGoesRoundTheTableFromTheSeatItIsGiven) {
+    table.numberPlayers = 4;
+    for (int seat = 1; seat <= 4; ++seat)
+        table.Player(seat).SetMoney(seat % 2 == 1 ? 0 : 50);
+    rules.currentPlayer = 1;
+    const std::array<bool, 6> over{false, false, true, true, false, false};
+    for (int first = 0; first <= 5; ++first)
+        EXPECT_EQ(rules.IsPartyOver(40, first), over[static_cast<std::size_t>(first)])
+            << "from seat " << first;
+}
+
 } // namespace
