@@ -160,7 +160,7 @@ TEST(SoakTest, PartyAfterPartyWithPlayersComingAndGoingLeavesNoThreadNorDescript
         EXPECT_LE(last.threads, first.threads) << Name(static_cast<int>(i));
         EXPECT_LE(last.fds, first.fds) << Name(static_cast<int>(i));
         // For the record: the first, middle and last party.
-        for (const std::size_t k : {std::size_t{0}, usage.size() / 2, usage.size() - 1}) {
+        for (const std::size_t k : {std::size_t{0}, (usage.size() - 1) / 2, usage.size() - 1}) {
             const Usage u = Parse(usage[k], &party);
             std::cout << Name(static_cast<int>(i)) << ", party " << party << ": RSS " << u.rssKb
                       << " KiB, " << u.threads << " threads, " << u.fds << " descriptors\n";

@@ -193,8 +193,9 @@ TEST_F(TrustTest, TheDealerLaysNothingBeforeTheTurnIsNamed) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     // The host's turn, with the nine of suit 4 in the list; the view deals anew and gets it.
     view.directPlay.SendToAll(Build(FaceOrderDeal(viewId)), false);
+    // Idle first: the deal's step writes the mover, and is over once the view is idle.
     ASSERT_TRUE(
-        Wait([&] { return view.dealDone && view.rules.currentPlayer == 1 && view.IsIdle(); }));
+        Wait([&] { return view.IsIdle() && view.dealDone && view.rules.currentPlayer == 1; }));
     CCard* nine = CGameRules::FindHandCard(view.table, 1, 4, 4);
     ASSERT_NE(nine, nullptr);
     view.PostMessage(platform::WM_CARD_CLICKED, reinterpret_cast<platform::WPARAM>(nine));
