@@ -76,10 +76,10 @@ void PlayAWholeParty(Session& session, int players, const std::function<bool()>&
         ASSERT_TRUE(session.Start(Name(i), [i, players](Peer& peer) -> std::string {
             if (!peer.Until([&] { return peer.Seated(players, players); }, 60s) || !peer.Barrier())
                 return "never seated with all: " + peer.Seats();
-            if (i == 0 && !peer.StartParty())
-                return "no party";
-            if (!peer.PlayParty() || !peer.Barrier())
-                return "the party did not end: " + peer.State();
+            if (std::string failed = peer.StartAndPlay(i == 0, "party"); !failed.empty())
+                return failed;
+            if (!peer.Barrier())
+                return "not let on at the end";
             return Closes(peer);
         })) << Failures(session.Finish());
     const bool stepped = session.Step() && onceSeated() && session.Step();
@@ -210,10 +210,11 @@ TEST_P(LongTroubleTest, APeerGoneLongerThanTheLimitIsDroppedAndComesBack) {
                 return "not let on after the leave";
             if (!peer.Until([&] { return peer.Seated(3, 3); }, 30s) || !peer.Barrier())
                 return "the third did not come back";
-            if (i == 0 && !peer.StartParty())
-                return "no party after the comeback";
-            if (!peer.PlayParty() || !peer.Barrier())
-                return "the party after the comeback did not end: " + peer.State();
+            if (std::string failed = peer.StartAndPlay(i == 0, "party after the comeback");
+                !failed.empty())
+                return failed;
+            if (!peer.Barrier())
+                return "not let on at the end";
             return Closes(peer);
         })) << Failures(session.Finish());
     ASSERT_TRUE(session.Start(Name(2), [port, address](Peer& peer) -> std::string {
@@ -325,10 +326,10 @@ TEST_P(HostKilledTest, TheNewHostsPartyPlaysToItsEnd) {
             peer.Note(host ? "host" : "client");
             if (!peer.Barrier())
                 return "not let on";
-            if (host && !peer.StartParty())
-                return "no party from the new host";
-            if (!peer.PlayParty() || !peer.Barrier())
-                return "the new host's party did not end";
+            if (std::string failed = peer.StartAndPlay(host, "new host's party"); !failed.empty())
+                return failed;
+            if (!peer.Barrier())
+                return "not let on at the end";
             return Closes(peer);
         })) << Failures(session.Finish());
     for (std::size_t i = 0; i < 3; ++i)
@@ -339,13 +340,8 @@ TEST_P(HostKilledTest, TheNewHostsPartyPlaysToItsEnd) {
     ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
     const std::vector<std::string> reports = session.Finish();
     ASSERT_EQ(Failures(reports), "");
-    std::vector<std::string> roles{LinesOf(reports[1], "note: ").at(0),
-                                   LinesOf(reports[2], "note: ").at(0)};
-    std::sort(roles.begin(), roles.end());
-    EXPECT_EQ(roles, (std::vector<std::string>{"client", "host"}));
-    const std::vector<std::string> party = LastParty(LinesOf(reports[1], ""));
-    ASSERT_FALSE(party.empty());
-    EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[2], ""))), "");
+    EXPECT_EQ(FirstNotes(reports, {1, 2}), (std::vector<std::string>{"client", "host"}));
+    EXPECT_EQ(LastPartyMismatch(reports[1], reports[2]), "");
 }
 
 // Mid-deal: its own deal applied, the first turn not yet sent. Mid-move: a card of the party

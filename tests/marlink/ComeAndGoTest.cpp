@@ -92,10 +92,8 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
             if (!peer.PlayParty() || !peer.Barrier())
                 return "the first party did not end";
             peer.Note(peer.view.Digest(false));
-            if (i == 0 && !peer.StartParty())
-                return "no second party";
-            if (!peer.PlayParty())
-                return "the second party did not end";
+            if (std::string failed = peer.StartAndPlay(i == 0, "second party"); !failed.empty())
+                return failed;
             return peer.Barrier() ? Closes(peer) : "not let on";
         })) << Failures(session.Finish());
     ASSERT_TRUE(session.Step()) << Failures(session.Finish());
@@ -127,7 +125,7 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
     ASSERT_FALSE(party.empty());
     EXPECT_NE(party.front().find("[4 "), std::string::npos) << party.front();
     for (std::size_t peer = 1; peer < 4; ++peer)
-        EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[peer], ""))), "") << "peer " << peer;
+        EXPECT_EQ(LastPartyMismatch(reports[0], reports[peer]), "") << "peer " << peer;
 }
 
 // The host vanishes during a game: the two left are told, the session makes one of them the
@@ -147,10 +145,8 @@ TEST_F(ComeAndGoTest, WhenTheHostVanishesTheNewHostStartsAPartyThatPlaysToItsEnd
                 return "the new-party command does not follow the role";
             if (!peer.Barrier())
                 return "not let on";
-            if (host && !peer.StartParty())
-                return "no party from the new host";
-            if (!peer.PlayParty())
-                return "the new host's party did not end";
+            if (std::string failed = peer.StartAndPlay(host, "new host's party"); !failed.empty())
+                return failed;
             return peer.Barrier() ? Closes(peer) : "not let on";
         })) << Failures(session.Finish());
     ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
@@ -158,14 +154,10 @@ TEST_F(ComeAndGoTest, WhenTheHostVanishesTheNewHostStartsAPartyThatPlaysToItsEnd
     ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
     const std::vector<std::string> reports = session.Finish();
     ASSERT_EQ(Failures(reports), "");
-    std::vector<std::string> roles{LinesOf(reports[1], "note: ").at(0),
-                                   LinesOf(reports[2], "note: ").at(0)};
-    std::sort(roles.begin(), roles.end());
-    EXPECT_EQ(roles, (std::vector<std::string>{std::string("client ") + kWaitParty,
-                                               std::string("host ") + kStartParty}));
-    const std::vector<std::string> party = LastParty(LinesOf(reports[1], ""));
-    ASSERT_FALSE(party.empty());
-    EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[2], ""))), "");
+    EXPECT_EQ(FirstNotes(reports, {1, 2}),
+              (std::vector<std::string>{std::string("client ") + kWaitParty,
+                                        std::string("host ") + kStartParty}));
+    EXPECT_EQ(LastPartyMismatch(reports[1], reports[2]), "");
 }
 
 // While two play, a third joins and leaves again, and one of the two takes a new name: the
@@ -267,10 +259,9 @@ TEST_P(LeaveTest, APartyPlayerLeavingBreaksThePartyOffAndTheOthersPlayTheNextOne
             peer.Note(peer.Gathered() && peer.view.partyEnded ? "broken off" : "goes on");
             if (!peer.Barrier())
                 return "not let on";
-            if (i == 0 && !peer.StartParty())
-                return "no party after the leave";
-            if (!peer.PlayParty())
-                return "the party after the leave did not end";
+            if (std::string failed = peer.StartAndPlay(i == 0, "party after the leave");
+                !failed.empty())
+                return failed;
             return peer.Barrier() ? Closes(peer) : "not let on";
         })) << Failures(session.Finish());
     ASSERT_TRUE(session.Step()) << Failures(session.Finish());
@@ -285,8 +276,7 @@ TEST_P(LeaveTest, APartyPlayerLeavingBreaksThePartyOffAndTheOthersPlayTheNextOne
     ASSERT_EQ(Failures(reports) + Failures({leaver}), "");
     EXPECT_EQ(LinesOf(reports[0], "note: "), (std::vector<std::string>{kStartParty, "broken off"}));
     EXPECT_EQ(LinesOf(reports[1], "note: "), (std::vector<std::string>{kWaitParty, "broken off"}));
-    const std::vector<std::string> party = LastParty(LinesOf(reports[0], ""));
-    EXPECT_EQ(Mismatch(party, LastParty(LinesOf(reports[1], ""))), "");
+    EXPECT_EQ(LastPartyMismatch(reports[0], reports[1]), "");
     if (GetParam() == Leaving::InOrder) {
         EXPECT_EQ(LinesOf(leaver, "shown: "), std::vector<std::string>{"Вы отключились от сети!"});
     }

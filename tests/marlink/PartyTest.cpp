@@ -27,10 +27,8 @@ TEST_P(PartyTest, EveryPeerSeesTheSameTableAtEveryMessageAndThePartyEnds) {
             // Nobody plays before everybody is seated, nobody leaves before all are through.
             if (!peer.Barrier())
                 return std::string("not let on");
-            if (i == 0 && !peer.StartParty())
-                return std::string("no party");
-            if (!peer.PlayParty())
-                return std::string("the party did not end");
+            if (std::string failed = peer.StartAndPlay(i == 0, "party"); !failed.empty())
+                return failed;
             if (!peer.Barrier())
                 return std::string("not let on at the end");
             return peer.CanClose() ? std::string() : std::string("cannot close");

@@ -100,6 +100,14 @@ bool Peer::PlayParty() {
     return Until([&] { return partiesEnded > before && Quiet(); }, 90s);
 }
 
+std::string Peer::StartAndPlay(bool starts, const std::string& party) {
+    if (starts && !StartParty())
+        return "no " + party;
+    if (!PlayParty())
+        return "the " + party + " did not end: " + State();
+    return {};
+}
+
 bool Peer::Barrier() {
     child.SignalReady();
     // The wait asks more than once; the word is read once.
@@ -239,6 +247,22 @@ std::vector<std::string> LastParty(const std::vector<std::string>& digests) {
         if (digests[k].rfind("7 ", 0) == 0)
             from = k + 1;
     return {digests.begin() + static_cast<std::ptrdiff_t>(from), digests.end()};
+}
+
+std::string LastPartyMismatch(const std::string& a, const std::string& b) {
+    const std::vector<std::string> party = LastParty(LinesOf(a, ""));
+    return party.empty() ? "no party" : Mismatch(party, LastParty(LinesOf(b, "")));
+}
+
+std::vector<std::string> FirstNotes(const std::vector<std::string>& reports,
+                                    std::initializer_list<std::size_t> peers) {
+    std::vector<std::string> firsts;
+    for (std::size_t peer : peers) {
+        const std::vector<std::string> notes = LinesOf(reports.at(peer), "note: ");
+        firsts.push_back(notes.empty() ? "(no note)" : notes.front());
+    }
+    std::sort(firsts.begin(), firsts.end());
+    return firsts;
 }
 
 Session::Session() : port(FreePort()) {}

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     bool StartParty();
     // Plays until one more party has ended.
     bool PlayParty();
+    // The party, started here by the new-party command when starts, played to its end; what
+    // went wrong ("no " party, "the " party " did not end" with where the game stood), or
+    // empty.
+    std::string StartAndPlay(bool starts, const std::string& party);
     // Tells the test it has come this far and waits until the test lets it go on.
     bool Barrier();
     // The close waits for this: idle, with no deal under way, within the close limit.
@@ -88,6 +93,12 @@ std::string Failures(const std::vector<std::string>& reports);
 // The digests after the last start of a party. The start itself still shows the cards of
 // the party before, whose owners' seats have moved for the new one.
 std::vector<std::string> LastParty(const std::vector<std::string>& digests);
+// Where the last parties of two reports first differ, or "" when they are alike; a first
+// report without a party differs from any.
+std::string LastPartyMismatch(const std::string& a, const std::string& b);
+// The first note of each of those peers' reports, sorted: what each became, whoever it was.
+std::vector<std::string> FirstNotes(const std::vector<std::string>& reports,
+                                    std::initializer_list<std::size_t> peers);
 
 // The processes of one test's peers, the host first. A peer's body runs in a child process
 // that it starts; the test lets all of them go on from one barrier to the next.

@@ -83,10 +83,8 @@ std::string Soak(Peer& peer, int index, int parties, int port, const std::string
         const std::string at = "party " + std::to_string(party) + ": ";
         if (!peer.Until([&] { return peer.Seated(4, 4); }, 60s) || !peer.Barrier())
             return at + "not seated: " + peer.Seats();
-        if (index == 0 && !peer.StartParty())
-            return at + "no party";
-        if (!peer.PlayParty())
-            return at + "did not end: " + peer.State();
+        if (std::string failed = peer.StartAndPlay(index == 0, "party"); !failed.empty())
+            return at + failed;
         std::hash<std::string> hash;
         std::string digests;
         for (const std::string& d : LastParty(peer.view.digests))
