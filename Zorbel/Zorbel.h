@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // libZorbel.so, the card-face library: PNG pictures of the 36 card faces and the six backs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pacing of card animations: how close a move driven from a worker comes to its nominal
 // time, and how late the GUI thread answers its timers while the whole pack animates.
 #include "platform/core/MessageLoop.h"

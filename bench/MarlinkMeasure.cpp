@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marlink's network game on loopback, measured in one run: four peers in processes of their own
 // (the table library's counters are the process's) play with the animations off, each a real
 // view driven as a person would (a click on a card it may lay, the next-game command), and

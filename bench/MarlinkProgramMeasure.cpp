@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marlink's program as a person meets it, in one run on the offscreen display: this process is
 // the host, and two more programs in processes of their own join it on 127.0.0.1, each with
 // its own settings, all used through their windows (tests/marlink/ProgramPeer). The host is

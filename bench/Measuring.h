@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the programs' measurements share: the clocks, the process's memory and CPU, the

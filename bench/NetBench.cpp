@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session layer's latency on loopback, in one run, beside bare asio TCP doing the same work
 // (the floor): a 12-byte round trip between two peers, one message sent to all reaching three
 // others, the time from Connect to the local player, and the time a vanished peer takes to be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program feels on the offscreen display, in one run: the time to its first picture,
 // its memory and CPU at rest, and how promptly the GUI thread answers while a party is played.
 #include "Measuring.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One build tree installs in two layouts. The default one is what `cmake --install` gives (for
 # the user, under ~/.local): programs in <prefix>/bin, libraries in <prefix>/lib. The Debian
 # package's is component deb, which only cpack installs: programs in <prefix>/games, libraries

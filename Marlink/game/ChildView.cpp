@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's window side: creation, the session's players, timers, commands, keys and the
 // settings. Everything here runs on the view's thread.
 #include "Marlink/game/ChildView.h"

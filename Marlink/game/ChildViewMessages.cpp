@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game messages: each is checked against the game, then applied on the view's thread in
 // the order the session delivered them.
 #include "Marlink/game/ChildView.h"

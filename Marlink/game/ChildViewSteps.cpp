@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The turn decision, the user's choice and the game steps: each step runs on a worker thread
 // of its own and animates on it; the messages it queues take the game on.
 #include "Marlink/game/ChildView.h"

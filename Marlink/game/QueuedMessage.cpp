@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Marlink/game/QueuedMessage.h"
 
 #include "tarvel/table/Decoration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes of the game messages. Every message starts with its type code (byte 0); a message
 // of more than one byte has 3 padding bytes after it, sent as 0 and ignored on reading, so its
 // fields start at offset 4. Integers are 32-bit little-endian, cards are named by a signed

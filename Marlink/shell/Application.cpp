@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Marlink/shell/Application.h"
 
 #include "Marlink/ui/ConnectDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Marlink's name, desktop entry, icon, font and language, and its dialogs and chat line on

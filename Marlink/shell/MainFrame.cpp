@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Marlink/shell/MainFrame.h"
 
 #include "tarvel/resources/ResourceIds.h"

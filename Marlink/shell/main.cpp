@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marlink: two to four people, each at his own machine of one network.
 #include "Marlink/shell/Application.h"
 #include "Marlink/shell/MainFrame.h"

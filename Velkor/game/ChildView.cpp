@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's window side: creation, messages, timers, commands, keys, the context menu and
 // the settings. Everything here runs on the view's thread.
 #include "Velkor/game/ChildView.h"

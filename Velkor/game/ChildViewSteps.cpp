@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game steps: each runs on a worker thread of its own and animates on it; the turn timer
 // or the next step it starts takes the game on.
 #include "Velkor/game/ChildView.h"

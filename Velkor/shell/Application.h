@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The application's name, desktop entry, icon, font and language (Qt's own dialogs in Russian),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Velkor: the user against three computer players.
 #include "Velkor/shell/Application.h"
 #include "Velkor/shell/MainFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/Wnd.h"
 
 #include "platform/core/MessageLoop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop of the model-only build, which runs the game logic under the thread sanitizer
 // without a display: bitmaps keep their size, pictures cannot be decoded, texts are measured
 // by estimate, nothing sounds and no box is shown (a question is answered "no").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model-only build keeps its settings in memory: a program run starts with none.
 #include "platform/headless/MemoryRegistryKey.h"
 

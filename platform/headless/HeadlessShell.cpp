@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell of the model-only build: there is no desktop to show a document or a menu on.
 #include "platform/core/Desktop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/Desktop.h"
 #include "platform/qt/Display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain pop-up menus: a QMenu run modally where the user right-clicked.
 #include "platform/core/Desktop.h"
 #include "platform/qt/Display.h"

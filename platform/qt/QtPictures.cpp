@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding of the bitmaps the libraries carry and of the picture files the user chooses.
 #include "platform/core/Desktop.h"
 #include "platform/core/PngSize.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's shell: documents open in the viewer the user's desktop has for their kind, and
 // in a window of the program's own where the desktop has none.
 #include "platform/core/Desktop.h"

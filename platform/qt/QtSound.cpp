@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing WAVE sounds through the sound module. The caller may be any thread; the play is
 // handed to the GUI thread, which opens the module at the first sound.
 #include "platform/qt/QtSound.h"

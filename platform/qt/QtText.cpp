@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text measuring with the display's fonts, for code that measures outside a paint.
 #include "platform/core/Desktop.h"
 #include "platform/qt/QtDC.h"

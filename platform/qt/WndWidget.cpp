@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/WndWidget.h"
 
 #include "platform/qt/QtDC.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The table library's own resources, made at build time by tools/artwork. Each generator
 # writes its files and a manifest of them (one "<type> <id> <scale> <file>" a line); resembed
 # turns every manifest in tarvel_manifests into one table, compiled into libtarvel.so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's dialogs: the message window, the names dialog and the help.
 #include "platform/core/Desktop.h"
 #include "tarvel/table/Decoration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coin's flights between a seat and the bank, run on the game step's worker.
 #include "tarvel/table/Decoration.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's painting: the view's background, the table in its seven styles, the players'
 // labels.
 #include "platform/core/Desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's settings: read from and written to the program's key, and every change of the
 // settings sheet applied as it comes.
 #include "tarvel/dialogs/Registry.h"

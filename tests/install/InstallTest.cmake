@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and starts the installed programs there: they must
 # find their libraries, the card faces and their help without the build tree.
 # Run with -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch folder>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat board on the display: its input line is a real edit that tells the view of every
 // change, holds at most 28 characters and shows the board's colours; the board paints the
 // names and lines of its rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection dialog on the display, through its real controls: the enabling of both
 // modes, the port's range, the choices kept between openings, and leaving a session with it.
 #include "Marlink/ui/qt/ConnectDialogWidget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionNode.h"
 #include "platform/net/LocalAddresses.h"
 #include "tests/Pace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marlink's main window: first start, the seven buttons with their tooltips, the commands
 // held back during the ready handshake, the context menu's greying beside F2, the layout on a
 // size change, and the close: in order, with the placement saved, or forced after 150 ticks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marlink end to end: three programs, each in a process of its own on a host of its own of a
 // LAN that the test makes (network namespaces on one bridge), used only through their windows.
 // They come one after the other and connect through the dialog's automatic mode, so that two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search window on the display: its size and bar, its painting, a bar that runs from
 // empty to full again and again while it shows, and its progress ended by hiding or stopping.
 #include "Marlink/ui/SearchPlayers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PinnedGame.h"
 #include "PlayingView.h"
 #include "SessionNode.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from this build tree, checks it as Debian would, installs it with
 # dpkg into a temporary root whose package database is this machine's (so that dpkg checks
 # the package's dependencies against what is installed here), starts each installed program

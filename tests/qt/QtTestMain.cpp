@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the tests that need Qt: the offscreen platform, and a runtime and a settings
 // folder of their own, so that no test needs a display or touches a user's settings. The
 // environment is set before the application exists, since test discovery runs this too.

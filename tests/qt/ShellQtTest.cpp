@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents handed to the desktop: its viewer takes them, and where it has none (xdg-open
 // fails, or is not there at all) the program shows them in a window of its own.
 #include "platform/core/Desktop.h"

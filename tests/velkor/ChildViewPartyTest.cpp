@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole parties of the game view as a model, from the first stake to the statistics: the
 // parties of the build without a display, where the thread sanitizer watches them.
 #include "tests/velkor/ChildViewFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game view as a model: its commands, the user's refused card, the payout cut short, the
 // new-party question, the boxes of a view that has gone and the settings.
 #include "tarvel/dialogs/Registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main window: first start, the toolbar, keys and context menu, the placement
 // kept between runs, and the close that waits for the game.
 #include "Velkor/shell/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game view on the display, played as a person would: clicks on the card widgets, the
 // boxes answered with their buttons, and screenshots of the table at the moments a player
 // looks at it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module: WAVE sounds played with Qt Multimedia. The display layer opens it at the
 // first sound and calls it on the GUI thread, where each sound id gets one QSoundEffect, made on
 // its first play from the bytes written once into a private temporary folder. Without an audio

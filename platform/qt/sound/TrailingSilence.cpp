@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Silence after a WAVE sound's samples, so that the sound is heard to its end.
 #include "platform/qt/sound/TrailingSilence.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box of the build without a display: nobody can be asked, so it answers at once
 // as a user who closes the box would, and is never open to be ended. Closed, it answers 0.
 #include "tarvel/dialogs/MessageBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner-drawn menu on the display: a QMenu whose items the menu object measures and
 // draws.
 #include "platform/qt/Display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tarvel/dialogs/qt/LookPageWidget.h"
 
 #include "tarvel/dialogs/PageView.h"

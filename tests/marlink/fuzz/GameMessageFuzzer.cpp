@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the game messages a peer receives. A message that parses must survive
 // its own builder: built again it has its type's size and parses to the same bytes.
 #include "Marlink/net/GameMessage.h"

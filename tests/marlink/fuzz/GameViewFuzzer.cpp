@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the game-message handler of a real view in the middle of a game. The
 // view is a client at a table of two, in a real session on 127.0.0.1 with a bare host and a
 // third player who watches; before every input it is brought to the same point of a pinned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of the game messages' fuzzer with the messages' own builder: one
 // message of each type, each also cut short by a byte. Usage: SeedCorpus FOLDER
 #include "Marlink/net/GameMessage.h"

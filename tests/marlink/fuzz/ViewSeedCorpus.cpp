@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of the game view's fuzz target (FuzzInput.h): each message type once
 // from a sender that may send it at the target's point of the game and once from one that may
 // not, and a few honest runs of moves from there. At that point the host (seat 2) has opened

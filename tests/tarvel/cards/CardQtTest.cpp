@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cards on the display: their pictures from the card-face library, the warning when the
 // library is missing or broken, their painting and a real click.
 #include "Zorbel/Zorbel.h"

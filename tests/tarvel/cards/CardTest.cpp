@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card window in the model: moves, turns and clicks, with no display.
 #include "tarvel/cards/Card.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game step animating the whole pack on a worker while the view's thread keeps handling its
 // messages, reads what a paint reads and hurries the animations: what the thread sanitizer
 // checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings sheet on the display, driven through its real widgets: clicks, keys and list
 // selections send their messages, the program's setters show on the widgets and send nothing,
 // the picture buttons open their file dialogs, and closing hides the sheet on its page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings sheet as the model keeps it: the messages each control sends, the setters that
 // restore the settings without a word, the enabling rules and the active page. These run in
 // the build without a display too, where the sheet has no window.

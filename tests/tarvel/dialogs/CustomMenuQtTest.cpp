@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner-drawn menu on the display: what its items draw, and the menu popped up.
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner-drawn menu's items and sizes, in the model.
 #include "tarvel/dialogs/CustomMenu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window on the display: each row painted in the colour of its place, a click
 // on the button picture, and a screenshot.
 #include "platform/core/MessageLoop.h"

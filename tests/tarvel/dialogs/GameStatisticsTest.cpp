@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window in the model: its window, its place, its table as painted, and the
 // button that hides it.
 #include "tarvel/dialogs/GameStatistics.h"

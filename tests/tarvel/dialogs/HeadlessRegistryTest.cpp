@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model-only build opens its keys in memory.
 #include "tests/tarvel/dialogs/RegistryContract.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/headless/MemoryRegistryKey.h"
 #include "tests/tarvel/dialogs/RegistryContract.h"
 

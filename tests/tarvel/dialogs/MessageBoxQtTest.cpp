@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box on the display: its buttons and answers, its layout in real fonts, a box
 // ended from outside, a box asked for by a game step replacing the one shown, requests of two
 // threads at once, a request dropped on its way, the closed box, and a screenshot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box's arithmetic and its answer where nobody can be asked. Without a font
 // engine a character of the 11-pixel dialog font is 6 pixels wide and 11 high, one of the
 // 12-pixel caption font 6 by 12; the dialog's base units are then 6 x 11, so the buttons of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names dialog on the display: the rows, labels, height and buttons for two and four
 // players, the ten-character fields typed into, the history list, OK and Cancel.
 #include "platform/core/Desktop.h"

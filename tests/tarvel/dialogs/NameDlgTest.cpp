@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names dialog as the model keeps it: the rows and height for each number of players,
 // the history offered, the ten-character fields, what OK records and what Cancel leaves.
 // These run in the build without a display too, where the dialog answers "Cancel".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files of the Qt build: where they are, what they hold, and what a damaged or
 // impossible file gives. The test main points XDG_CONFIG_HOME at a folder of its own.
 #include "platform/qt/QtRegistryKey.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program killed while it saves its settings leaves the file of the last complete save.
 #include "tests/tarvel/dialogs/RegistryGeneration.h"
 

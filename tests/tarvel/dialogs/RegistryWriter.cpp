@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves one generation of settings after another into a key until it is killed, and says
 // "ready" once the first is saved. Usage: tarvel_registry_writer <key path>
 #include "tests/tarvel/dialogs/RegistryGeneration.h"

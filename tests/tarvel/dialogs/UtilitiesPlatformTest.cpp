@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The utilities over the platform: window shapes from region resources, releasing drawing
 // objects, and handling one message.
 #include "platform/core/MessageLoop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing and box utilities on the display.
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"

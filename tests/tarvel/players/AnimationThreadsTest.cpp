@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threads of animations and game steps: a thread may start the next one, and waiting for
 // all of them waits for that one too.
 #include "tarvel/players/AnimationThreads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The money displays in the model: which stack each amount shows, the bank's amount and its
 // blink.
 #include "tarvel/dialogs/Utilities.h"

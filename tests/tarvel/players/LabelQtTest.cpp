@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label on the display: measured in real fonts, drawn with its shade, hidden, and its
 // temporary text ended by timer 5 through the display's loop.
 #include "platform/core/Desktop.h"

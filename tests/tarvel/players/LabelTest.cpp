@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label in the model: its rectangle, the areas it has repainted and the temporary text on
 // timer 5 of its window. Without a font engine a character of the 16-pixel font is 9 pixels
 // wide and 16 high.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The money displays and the coin on the display: their pictures and shapes, what their
 // paint draws during a blink and a spin, a game step flying the coin while the GUI thread
 // paints, and a screenshot of a table with every display on it.

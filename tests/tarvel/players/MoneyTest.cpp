@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flying coin in the model: the steps of its flights, the hurry, the spin's frames and
 // what its paint draws.
 #include "tarvel/players/Money.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game step flying the coin between the seats and the bank, with the spin and the blinks on
 // their own threads, while the view's thread handles its messages and paints what a repaint
 // paints: what the thread sanitizer checks.

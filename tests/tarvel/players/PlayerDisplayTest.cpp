@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player shows on the table: the name and money labels and the money stack placed
 // around the anchor, and what follows the record.
 #include "tarvel/dialogs/Utilities.h"

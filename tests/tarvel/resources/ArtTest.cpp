@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table library's pictures and shapes, as the library carries them.
 #include "tarvel/resources/Resources.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tarvel/resources/Resources.h"
 
 #include "tests/tarvel/resources/Pcm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module and Qt Multimedia with it come with the first sound, not with the program;
 // without the module every sound is silent. Run in a program that does not link Qt Multimedia.
 #include "platform/core/Desktop.h"

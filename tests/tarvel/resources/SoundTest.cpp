@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the table's sounds through the display layer. Each test points TMPDIR at a folder
 // of its own: the player writes its WAVE files there, so what it made can be seen.
 #include "platform/core/Desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coin's flights between a seat and the bank, followed through every change of the
 // coin's and the bank's windows.
 #include "tarvel/table/Decoration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table on the display: the seven table styles as painted, the fallback of a picture that
 // cannot be drawn, the message window asked for from game steps, the names dialog, the help,
 // screenshots of a dealt table, and every animation running at once from workers.

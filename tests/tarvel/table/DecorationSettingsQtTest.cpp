@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's settings in the settings file of the display build: the first start with the
 // default pictures of the current folder, the user's pictures kept across a write and a read,
 // damaged files, pictures that cannot be read or claim huge sizes, the sheet's widgets after

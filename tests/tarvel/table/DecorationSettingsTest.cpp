@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's settings over the settings kept in memory: the first start, a write and a read
 // of every value, what stored values out of range give, the name history, and every change
 // the sheet reports.

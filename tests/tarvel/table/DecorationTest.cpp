@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table as a whole in the model: what its set-up builds, the message window, the names
 // history, the sound switches and the help that is missing.
 #include "tarvel/table/Decoration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game steps on workers fly the coin, blink the bank, move and turn cards and show messages
 // all at once, as a game does; run under the thread sanitizer in the model-only build.
 #include "tarvel/table/Decoration.h"

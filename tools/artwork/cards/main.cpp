@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the card faces and backs of the card-face library.
 // Usage: cardart <png folder> <generated source>
 // Writes card_<id>@<scale>x.png for ids 1 .. 42 at scales 1 and 2, contact_sheet.png, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiles the generators' output into the table library's resource table.
 // Usage: resembed <generated source> <manifest>...
 // Every file the manifests name becomes one entry of tarvel::embeddedResources.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesises the table library's sounds.
 // Usage: soundart <folder>
 // Writes one WAVE file per sound and `manifest`, the list that resembed embeds.

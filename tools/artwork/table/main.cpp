@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the table library's pictures and shapes.
 // Usage: tableart <folder>
 // Writes <id>@<scale>x.png for every picture at scales 1 and 2, shape_<id>.rgn for every

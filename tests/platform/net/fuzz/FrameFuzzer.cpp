@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for everything that parses bytes off a socket: a frame's length prefix and
 // body, and the enumeration datagrams with their application description. A parse that
 // succeeds must survive its own writer: what is written from it parses again to the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzer's seed corpus with the session's own writers: one valid frame of each kind,
 // both enumeration datagrams, and broken copies of them (cut short, a prefix too long, a wrong
 // magic). Usage: SeedCorpus FOLDER
