@@ -20,6 +20,12 @@ std::string Name(int index) {
     return "Игрок " + std::to_string(index + 1);
 }
 
+// How a seated player of that name shows in the seats a peer notes. The name is taken by
+// reference: GCC 12's optimiser warns falsely (-Wrestrict) on a literal + a temporary string.
+std::string SeatOf(const std::string& name) {
+    return ":" + name + ":1";
+}
+
 // The seats a peer notes, "id:name:flag, ..." from its own seat on.
 std::vector<std::string> SeatsOf(const std::string& noted) {
     std::vector<std::string> seats;
@@ -69,7 +75,7 @@ TEST_F(ComeAndGoTest, PlayersJoiningBeforeAPartyAreSeatedInTheHostsOrderOnEveryP
         const std::vector<std::string> seats = SeatsOf(host[2 * (players - 1)]);
         ASSERT_EQ(seats.size(), players);
         for (std::size_t k = 0; k < players; ++k)
-            EXPECT_NE(seats[k].find(":" + Name(static_cast<int>(k)) + ":1"), std::string::npos)
+            EXPECT_NE(seats[k].find(SeatOf(Name(static_cast<int>(k)))), std::string::npos)
                 << seats[k];
         EXPECT_EQ(host[2 * (players - 1) + 1], kStartParty);
         for (std::size_t guest = 1; guest < players; ++guest) {
@@ -91,7 +97,7 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
             if (const std::string failed = UnderWay(peer, 3, i == 0); !failed.empty())
                 return failed;
             if (!peer.PlayParty() || !peer.Barrier())
-                return "the first party did not end";
+                return "the first party did not end: " + peer.State();
             peer.Note(peer.view.Digest(false));
             if (std::string failed = peer.StartAndPlay(i == 0, "second party"); !failed.empty())
                 return failed;
@@ -190,7 +196,7 @@ TEST_F(ComeAndGoTest,
             if (!peer.Until([&] { return peer.Seated(2, 2); }, 30s))
                 return "the third is still here";
             if (!peer.PlayParty())
-                return "the party did not end";
+                return "the party did not end: " + peer.State();
             peer.Note(peer.Seats());
             if (!peer.Barrier())
                 return "not let on";
@@ -222,7 +228,7 @@ TEST_F(ComeAndGoTest,
     ASSERT_EQ(Failures(reports) + Failures({watcher, guest}), "");
     const std::vector<std::string> host = LinesOf(reports[0], "note: ");
     ASSERT_EQ(host.size(), 2u);
-    EXPECT_NE(host[0].find(":" + renamed + ":1"), std::string::npos) << host[0];
+    EXPECT_NE(host[0].find(SeatOf(renamed)), std::string::npos) << host[0];
     const std::vector<std::string> guestNotes = LinesOf(guest, "note: ");
     ASSERT_EQ(guestNotes.size(), 1u);
     EXPECT_EQ(SeatsOf(guestNotes[0]), Rotated(SeatsOf(host[0]), 1));

@@ -238,16 +238,11 @@ TEST_F(AdjustmentQtTest, APictureButtonStoresTheChosenFileBeforeItSends) {
     EXPECT_TRUE(main.messages.empty()) << "cancelled: nothing";
     EXPECT_TRUE(sheet.pageView.brushPath.empty());
 
-    WithModal<QFileDialog, int>(
-        [&](QFileDialog& files) {
-            files.setDirectory(dir.path());
-            files.selectFile(brush);
-            static_cast<QDialog&>(files).accept(); // QFileDialog's own, which takes the file
-        },
-        [&] {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return 0;
-        });
+    WithModal<QFileDialog, int>([&](QFileDialog& files) { ChooseFile(files, brush); },
+                                [&] {
+                                    QTest::mouseClick(button, Qt::LeftButton);
+                                    return 0;
+                                });
     EXPECT_EQ(main.Take(), std::vector<Message>{M(View::IDC_LIST_BG, 1000)});
     EXPECT_EQ(sheet.pageView.brushPath, brush.toStdString());
     EXPECT_EQ(pathWhenSent, brush.toStdString());

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -40,6 +43,18 @@ R WithModal(const std::function<void(D&)>& act, const std::function<R()>& run) {
     R result = run();
     EXPECT_TRUE(done) << "no modal dialog was shown";
     return result;
+}
+
+// Chooses the file in an open file dialog as a user would, by typing its name. Selecting it
+// (`selectFile`) leaves the name line as it is once that line has the focus, which under load it
+// may already have.
+inline void ChooseFile(QFileDialog& files, const QString& path) {
+    const QFileInfo file(path);
+    files.setDirectory(file.absolutePath());
+    auto* name = files.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(file.fileName());
+    static_cast<QDialog&>(files).accept(); // QFileDialog's own, which takes the file
 }
 
 // Writes the widget's picture into the build tree's screenshot folder.
