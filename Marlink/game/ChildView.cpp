@@ -313,12 +313,15 @@ void CChildView::OnPlayerChanged(CDirectPlay::PlayerId id) {
     CDataPlayer record;
     if (platform::FAILED(directPlay.GetPlayerData(id, record)))
         return;
-    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
-        if (table.Player(seat).data.playerId == id) {
-            table.Player(seat).SetName(platform::Cp1251ToUtf8(record.name));
-            chat.SetPlayerName(seat - 1, table.Player(seat).GetName());
-            return;
-        }
+    // A step may be reading the names (the mover's label): the new one waits for the table.
+    WhenTableFree([this, id, name = platform::Cp1251ToUtf8(record.name)] {
+        for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
+            if (table.Player(seat).data.playerId == id) {
+                table.Player(seat).SetName(name);
+                chat.SetPlayerName(seat - 1, table.Player(seat).GetName());
+                return;
+            }
+    });
 }
 
 void CChildView::ShowLabel(const std::string& text) {
