@@ -185,7 +185,11 @@ bool CDirectPlay::PrepareDialog() {
     return true;
 }
 
+// A stop that came before (a game's animations cut short, a search stopped) is over: this
+// search runs its bar and goes through its ports.
 void CDirectPlay::StartChosen() {
+    cancelSearch = false;
+    CSearchPlayers::stopProgress = false;
     if (!Manual()) {
         searchThread.Post([this] { SearchGame(); });
         return;
