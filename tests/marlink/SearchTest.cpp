@@ -202,6 +202,58 @@ INSTANTIATE_TEST_SUITE_P(
         CreationCase{"AfterAStop", 0, 0, false, CDirectPlay::kHost, 2301, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AddressCase {
+    const char* name;
+    const char* address;
+    int role;
+    std::vector<std::string> messages;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ManualAddressTest : public AutomaticConnectionTest,
+                          public ::testing::WithParamInterface<AddressCase> {};
+
+// A game hosted by hand on a loopback-only machine is joined by hand at a host name as at a
+// dotted address; a name that nothing answers to is said to be wrong as an address where no
+// game runs is. Inside a namespace of its own, where no name query leaves the machine.
+TEST_P(ManualAddressTest, TheHostMayBeNamedOrGivenByItsAddress) {
+    const AddressCase& c = GetParam();
+    const std::string ns = lab.AddHost("named");
+    ASSERT_FALSE(ns.empty());
+    NamespaceChild child(ns, [&c](NamespaceChild&) -> std::string {
+        platform::MessageLoop loop;
+        ShownMessages shown(loop);
+        SessionNode host("Аня");
+        host.Manual(true, CDirectPlay::kFirstPort);
+        if (!Eventually(loop, [&] { return host.play->role == CDirectPlay::kHost; }))
+            return "not hosting: " + Describe(host);
+        SessionNode guest("Боря");
+        guest.Manual(false, CDirectPlay::kFirstPort, c.address);
+        const bool settled = Eventually(loop, [&] {
+            return guest.play->IsSearchIdle() &&
+                   (guest.play->role != CDirectPlay::kNoSession || !guest.Shown().empty());
+        });
+        const bool expected = settled && guest.play->role == c.role &&
+                              guest.Shown() == c.messages && !guest.search.IsWindowVisible();
+        return expected ? std::string() : Describe(guest);
+    });
+    EXPECT_EQ(child.Finish(60s), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ManualAddressTest,
+    ::testing::Values(AddressCase{"Dotted", "127.0.0.1", CDirectPlay::kClient, {}},
+                      AddressCase{"Localhost", "localhost", CDirectPlay::kClient, {}},
+                      AddressCase{"UnknownName",
+                                  "nosuchhost.invalid",
+                                  CDirectPlay::kNoSession,
+                                  {"Невозможно подключиться к игре!\n"
+                                   "Измените адрес и(или) порт хоста."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BridgeCase {
     const char* name;
     int games;
