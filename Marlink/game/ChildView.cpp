@@ -134,6 +134,10 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case CDirectPlay::WM_NET_MESSAGE:
         OnGameMessage(*CDirectPlay::TakeMessage(lParam));
         return 0;
+    case WM_NET_FAILED:
+        table.MessageWnd(reinterpret_cast<const char*>(wParam),
+                         static_cast<int>(CMessageBox::kOneButton));
+        return 0;
     case platform::WM_CARD_CLICKED:
         clickedCard = reinterpret_cast<CCard*>(wParam);
         OnCardClicked(clickedCard);
@@ -343,14 +347,28 @@ void CChildView::OnSize(int cx, int cy) {
     LayOutChat(cx, cy);
 }
 
-// Players change with every resize the table gets for them: the rows' names follow here.
+// Players change with every resize the table gets for them: the rows' names and lines follow
+// here, so that a row shows what the player now at its seat typed; a player gone takes his
+// line with him.
 void CChildView::LayOutChat(int cx, int cy) {
-    const int players = CDirectPlay::sessionPlayers;
+    const int players = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
     chat.SetSize(CChatTablo::SizeClassOf(cx), players);
     const platform::Size size = chat.GetSize();
     chat.SetPos({cx - size.cx - CChatTablo::kCornerGap, cy - size.cy - CChatTablo::kCornerGap});
-    for (int seat = 2; seat <= std::min(players, CDecoration::kMaxPlayers); ++seat)
-        chat.SetPlayerName(seat - 1, table.Player(seat).GetName());
+    std::map<CDirectPlay::PlayerId, std::string> kept;
+    for (int seat = 2; seat <= CDecoration::kMaxPlayers; ++seat) {
+        const auto index = static_cast<std::size_t>(seat - 1);
+        const CDirectPlay::PlayerId id = seat <= players ? table.Player(seat).data.playerId : 0;
+        if (seat <= players)
+            chat.SetPlayerName(seat - 1, table.Player(seat).GetName());
+        const auto line = chatLines.find(id);
+        const std::string text = id != 0 && line != chatLines.end() ? line->second : "";
+        if (!text.empty())
+            kept[id] = text;
+        if (chat.lines[index] != text)
+            chat.SetLine(seat - 1, text);
+    }
+    chatLines = std::move(kept);
 }
 
 bool CChildView::OnCommand(unsigned id) {

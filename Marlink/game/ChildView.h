@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 
@@ -36,6 +38,9 @@ public:
 
     // The next-game command tries again on this timer until every animation has stopped.
     static constexpr std::uintptr_t kNextGameTimer = 105;
+    // A game message or a step failed and was abandoned; wParam: the text of its box, a
+    // literal.
+    static constexpr platform::UINT WM_NET_FAILED = platform::WM_APP + 2;
 
     static constexpr const char* kRegistryKey = "Software\\Velkor.0\\Net";
     // The winner's party-end pause, longer than Velkor's.
@@ -96,6 +101,9 @@ protected:
     // A game message that passed its checks, just before it is applied; virtual so that a
     // test can follow the game message by message.
     virtual void OnGameMessageApplied(const gamemsg::GameMessage& /*message*/) {}
+    // A step as it begins on its worker, named by its box; virtual so that a test can make one
+    // fail.
+    virtual void OnStepBegun(const char* /*box*/) {}
 
 private:
     // The send queue's view of this peer.
@@ -154,6 +162,12 @@ private:
     void LayOutChat(int cx, int cy);
 
     // The steps and what they share.
+    // Runs step as a step; an error in it abandons it and shows box, and the game goes on.
+    void RunGuarded(const char* box, std::function<void()> step);
+    // Tells the user, once the view's thread is free, of what failed.
+    void Failed(const char* box);
+    // The program's title with the number of the game.
+    std::string GameTitle() const;
     void ResetParty();
     void StartGame();
     void Deal(const gamemsg::MsgDistrCards& m);
@@ -182,5 +196,8 @@ private:
     std::deque<HeldMessage> held;
     // Read by the idle test on the answering workers.
     std::atomic<std::size_t> heldCount{0};
+    // The last line of each other player, by his id: a row shows the line of whoever sits at
+    // it now, since the seats move when a player leaves.
+    std::map<CDirectPlay::PlayerId, std::string> chatLines;
     bool destroyed = false;
 };

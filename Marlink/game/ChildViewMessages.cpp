@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <tuple>
 #include <type_traits>
 #include <variant>
@@ -16,7 +17,30 @@ namespace {
 
 constexpr const char* kWaitPartyText = "Ждите начала партии!";
 constexpr const char* kWaitEndText = "Ждите окончания партии!";
+constexpr const char* kStartGameBox = "CChildView::StartGame(void)";
 constexpr const char* kCardsInitText = "Инициализация карт...";
+
+// The box that names a game message whose handling failed, by its code.
+const char* FailureBox(int code) {
+    static constexpr std::array<const char*, kLastCode + 1> kBoxes = {
+        "",
+        "",
+        "",
+        "CDirectPlay::msgInitPlayers:",
+        "CDirectPlay::msgInitNewPlayers:",
+        "CDirectPlay::msgDataNewPlayers:",
+        "CDirectPlay::msgReInitPlayers:",
+        "CDirectPlay::msgNewParty:",
+        "CDirectPlay::msgNextGame:",
+        "CDirectPlay::msgDistrCards:",
+        "CDirectPlay::msgGoPlayer:",
+        "CDirectPlay::msgGoCard:",
+        "CDirectPlay::msgRoll:",
+        "CDirectPlay::msgPlayersChat:",
+        "CDirectPlay::msgStopProcess:",
+    };
+    return kBoxes.at(static_cast<std::size_t>(code));
+}
 
 // How far a party has come: its game, the games won, then the cards laid and the rolls of
 // this game, every one of which only grows while the party runs.
@@ -143,9 +167,14 @@ void CChildView::DropHeld(CDirectPlay::PlayerId sender) {
     heldCount = held.size();
 }
 
+// A message whose handling fails is dropped where it failed; the next one is handled as usual.
 void CChildView::ApplyChecked(const GameMessage& message) {
-    OnGameMessageApplied(message);
-    Apply(message);
+    try {
+        OnGameMessageApplied(message);
+        Apply(message);
+    } catch (const std::exception&) {
+        Failed(FailureBox(CodeOf(message)));
+    }
     commandsEnabled = true;
 }
 
@@ -204,10 +233,10 @@ void CChildView::Apply(const GameMessage& message) {
             } else if constexpr (std::is_same_v<M, MsgGoCard>) {
                 lastGoCard = m;
                 lastMover = IdAt(rules.currentPlayer);
-                RunStep([this] { GoCardForNet(); });
+                RunGuarded("CChildView::GoCardForNet(void)", [this] { GoCardForNet(); });
             } else if constexpr (std::is_same_v<M, MsgRoll>) {
                 lastMover = IdAt(rules.currentPlayer);
-                RunStep([this] { RollForNet(); });
+                RunGuarded("RollForNet(void)", [this] { RollForNet(); });
             } else if constexpr (std::is_same_v<M, MsgStopProcess>) {
                 StopProcesses();
             } else if constexpr (std::is_same_v<M, MsgPlayersChat>) {
@@ -273,7 +302,7 @@ void CChildView::OnNewPartyMessage(const MsgNewParty& m) {
     table.EndMessageWnd();
     table.pack.CardsToPack();
     ResetParty();
-    RunStep([this] { StartGame(); });
+    RunGuarded(kStartGameBox, [this] { StartGame(); });
 }
 
 void CChildView::OnNextGameMessage() {
@@ -281,7 +310,7 @@ void CChildView::OnNextGameMessage() {
         table.pack.CardsToPack();
         ShowLabel(kCardsInitText);
     }
-    RunStep([this] { StartGame(); });
+    RunGuarded(kStartGameBox, [this] { StartGame(); });
 }
 
 // The turn is named after the deal: until then the dealer, who is the mover meanwhile, may
@@ -291,13 +320,14 @@ void CChildView::OnDistrCards(const MsgDistrCards& m) {
     rules.playableCards.clear();
     if (!TakesPart())
         return;
-    RunStep([this, m] { Deal(m); });
+    RunGuarded(FailureBox(msgDistrCards), [this, m] { Deal(m); });
 }
 
 // A line from a player who sits at no seat here is dropped.
 void CChildView::OnChatLine(const MsgPlayersChat& m) {
     for (int seat = 2; seat <= CDecoration::kMaxPlayers; ++seat)
         if (table.Player(seat).data.playerId == m.senderId) {
+            chatLines[m.senderId] = m.text;
             chat.SetLine(seat - 1, m.text);
             return;
         }

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace gamemsg;
@@ -20,6 +22,7 @@ constexpr const char* kYourTurnText = "Ваш ход!";
 constexpr const char* kYouRollText = "Вы прокатились!";
 constexpr const char* kYouWonText = "Вы выиграли!";
 constexpr const char* kPartyOverText = "Партия закончена!!!";
+constexpr const char* kEndGameBox = "CChildView::EndGame(void)";
 
 // The way the cards of seats 2 to 4 jump when their player rolls: towards the middle of the
 // table as it is laid out for that many players.
@@ -107,12 +110,32 @@ void CChildView::ResetParty() {
     UpdateStatistics();
 }
 
+void CChildView::RunGuarded(const char* box, std::function<void()> step) {
+    RunStep([this, box, step = std::move(step)] {
+        try {
+            OnStepBegun(box);
+            step();
+        } catch (const std::exception&) {
+            Failed(box);
+        }
+    });
+}
+
+// Posted, so that the step ends at once and no box holds the other peers.
+void CChildView::Failed(const char* box) {
+    PostMessage(WM_NET_FAILED, reinterpret_cast<platform::WPARAM>(box));
+}
+
+std::string CChildView::GameTitle() const {
+    return std::string(kTitle) + " - Игра №" + IntToStr(rules.gameNumber);
+}
+
 void CChildView::StartGame() {
     Release();
     if (TakesPart())
         dealDone = false;
     ++rules.gameNumber;
-    SetTitle(std::string(kTitle) + " - Игра №" + IntToStr(rules.gameNumber));
+    SetTitle(GameTitle());
     for (int seat = TakesPart() ? 1 : 2; seat <= table.numberPlayers; ++seat)
         PayStakeToBank(seat);
     UpdateStatistics();
@@ -147,15 +170,16 @@ void CChildView::GoCardForNet() {
     rules.LayCard(*card);
     if (TakesPart()) {
         if (rules.HasNoCards(mover))
-            RunStep([this] { EndGame(); });
+            RunGuarded(kEndGameBox, [this] { EndGame(); });
         else if (mover == 1) {
             rules.currentPlayer = 2;
             sendQueue.QueueMessage(msgGoPlayer);
         }
     } else if (mover >= 2 && table.Player(mover).data.flag == 1 && rules.HasNoCards(mover)) {
-        RunStep([this] { EndGame(); });
+        RunGuarded(kEndGameBox, [this] { EndGame(); });
     }
-    SetTitle(IntToStr(rules.currentPlayer));
+    // The title keeps the game's number, on a watcher who came during the game too.
+    SetTitle(GameTitle());
     rules.playableCards.clear();
     clickEnabled = true;
     AnimateCardToTable(*card);

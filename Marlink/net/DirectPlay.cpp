@@ -5,6 +5,7 @@
 #include "Marlink/ui/SearchPlayers.h"
 #include "platform/core/Desktop.h"
 #include "platform/core/Wnd.h"
+#include "platform/net/HostName.h"
 #include "tarvel/Timing.h"
 #include "tarvel/dialogs/MessageBox.h"
 #include "tarvel/table/Decoration.h"
@@ -185,7 +186,11 @@ bool CDirectPlay::PrepareDialog() {
     return true;
 }
 
+// A stop that came before (a game's animations cut short, a search stopped) is over: this
+// search runs its bar and goes through its ports.
 void CDirectPlay::StartChosen() {
+    cancelSearch = false;
+    CSearchPlayers::stopProgress = false;
     if (!Manual()) {
         searchThread.Post([this] { SearchGame(); });
         return;
@@ -247,9 +252,13 @@ HRESULT CDirectPlay::SearchGame() {
         const std::vector<LocalAddress> local = LocalAddresses();
         SetHostAddress(local.empty() || IsLoopback(local.front()) ? kLoopback : kBroadcast);
     }
+    // The user may name the host: resolved here, on the search thread, where a slow name
+    // service holds nobody.
+    const std::optional<std::string> target = ResolveIpv4(HostAddress());
     ++runningOperations;
     const HRESULT hr =
-        peer.EnumHosts(kApplication, HostAddress(), PortOf(port), kSearchTimeout, &enumHandle);
+        target ? peer.EnumHosts(kApplication, *target, PortOf(port), kSearchTimeout, &enumHandle)
+               : DPNERR_INVALIDHOSTADDRESS;
     // A search that cannot start ends as one that found nothing, so that it always ends.
     if (FAILED(hr))
         EndOperation([this] { EndSearch({}); });

@@ -73,7 +73,13 @@ void WndWidget::contextMenuEvent(QContextMenuEvent* event) {
     wnd.OnContextMenu({event->globalPos().x(), event->globalPos().y()});
 }
 
+// A window that never takes the focus sees a key only as it passes up from a control inside
+// it (a line edit that has no use for it): the key goes on up to the window that answers it.
 void WndWidget::keyPressEvent(QKeyEvent* event) {
+    if (focusPolicy() == Qt::NoFocus) {
+        event->ignore();
+        return;
+    }
     if (unsigned vk = VirtualKey(event->key()))
         wnd.OnKeyDown(vk);
     else

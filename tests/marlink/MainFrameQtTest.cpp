@@ -6,11 +6,13 @@
 #include "Marlink/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
+#include "tarvel/dialogs/PagePublicSetting.h"
 #include "tests/Pace.h"
 #include "tests/qt/BoxAnswerer.h"
 #include "tests/qt/ShellTesting.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
@@ -110,6 +112,30 @@ TEST_F(MarlinkFrameQtTest, TheMenuGreysANewPartyWhileF2StillRunsIt) {
     EXPECT_EQ(menu.greyed, (QStringList{"Игра далее", "Новая партия"}));
     View().busySteps = 1;
     QTest::keyClick(Widget(View()), Qt::Key_F2);
+    View().busySteps = 0;
+    const QString busy = "Подождите инициализацию игры и повторите свои действия.";
+    EXPECT_EQ(std::count(answerer.texts.begin(), answerer.texts.end(), busy), 1);
+}
+
+// The keys answer wherever the focus is in the window: in the chat's input line too, which
+// still takes the letters typed.
+TEST_F(MarlinkFrameQtTest, TheKeysWorkWhileTheChatLineHasTheFocus) {
+    CDirectPlay::sessionPlayers = 2;
+    View().SendMessage(platform::WM_PUBLIC_SETTING, CPagePublicSetting::IDC_CHECK_CHAT, 1);
+    frame->MoveWindow({50, 50, 1050, 750});
+    loop.ProcessPending();
+    auto* line = Widget(*frame)->findChild<QLineEdit*>("chat-input");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->isVisible());
+    Widget(*frame)->activateWindow();
+    line->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->hasFocus(); }));
+    QTest::keyClicks(line, "ab");
+    EXPECT_EQ(View().chat.input.GetText(), "ab");
+    QTest::keyClick(line, Qt::Key_F3);
+    EXPECT_TRUE(Widget(View().statistics)->isVisible());
+    View().busySteps = 1;
+    QTest::keyClick(line, Qt::Key_F2);
     View().busySteps = 0;
     const QString busy = "Подождите инициализацию игры и повторите свои действия.";
     EXPECT_EQ(std::count(answerer.texts.begin(), answerer.texts.end(), busy), 1);

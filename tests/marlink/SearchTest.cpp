@@ -4,6 +4,7 @@
 #include "SessionNode.h"
 #include "tests/Pace.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
@@ -135,6 +136,8 @@ struct CreationCase {
     int role;
     int port;
     std::vector<std::string> messages;
+    // A stop came before the search (a game's animations were cut short).
+    bool stoppedBefore = false;
 };
 
 void PrintTo(const CreationCase& c, std::ostream* out) {
@@ -146,7 +149,8 @@ class AutomaticCreationTest : public AutomaticConnectionTest,
 
 // Nobody answers on a loopback-only machine, so the creation starts from 2301: a port that
 // another program holds is passed over without a word, and when none of 2301..2309 can be had
-// the user is told. A search cancelled (the program closing) creates nothing.
+// the user is told. A search cancelled (the program closing) creates nothing; a stop that came
+// before the search does not hold it. The bar runs while the search does.
 TEST_P(AutomaticCreationTest, TheCreationTakesTheFirstFreePortOrSaysThatNoneIs) {
     const CreationCase& c = GetParam();
     const std::string ns = lab.AddHost("create");
@@ -158,19 +162,27 @@ TEST_P(AutomaticCreationTest, TheCreationTakesTheFirstFreePortOrSaysThatNoneIs) 
         platform::MessageLoop loop;
         ShownMessages shown(loop);
         SessionNode node("Аня");
+        if (c.stoppedBefore) {
+            node.play->cancelSearch = true;
+            CSearchPlayers::stopProgress = true;
+        }
         node.Automatic();
-        node.play->cancelSearch = c.cancelled;
+        if (c.cancelled)
+            node.play->cancelSearch = true;
+        int furthest = 0;
         const bool settled = Eventually(loop, [&] {
+            furthest = std::max(furthest, node.search.GetProgressPos());
             return node.play->IsSearchIdle() &&
                    (c.cancelled || node.play->role != CDirectPlay::kNoSession ||
                     !node.Shown().empty());
         });
         const bool expected = settled && node.play->role == c.role && node.play->port == c.port &&
                               node.Shown() == c.messages &&
-                              (c.cancelled || !node.search.IsWindowVisible());
+                              (c.cancelled || (!node.search.IsWindowVisible() && furthest > 0));
         for (int fd : held)
             close(fd);
-        return expected ? std::string() : Describe(node);
+        return expected ? std::string()
+                        : Describe(node) + ", bar at most " + std::to_string(furthest);
     });
     EXPECT_EQ(child.Finish(60s), "");
 }
@@ -186,7 +198,60 @@ INSTANTIATE_TEST_SUITE_P(
                      CDirectPlay::kNoSession,
                      2301,
                      {"Не невозможно создать игру!"}},
-        CreationCase{"Cancelled", 0, 0, true, CDirectPlay::kNoSession, 2301, {}}),
+        CreationCase{"Cancelled", 0, 0, true, CDirectPlay::kNoSession, 2301, {}},
+        CreationCase{"AfterAStop", 0, 0, false, CDirectPlay::kHost, 2301, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AddressCase {
+    const char* name;
+    const char* address;
+    int role;
+    std::vector<std::string> messages;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ManualAddressTest : public AutomaticConnectionTest,
+                          public ::testing::WithParamInterface<AddressCase> {};
+
+// A game hosted by hand on a loopback-only machine is joined by hand at a host name as at a
+// dotted address; a name that nothing answers to is said to be wrong as an address where no
+// game runs is. Inside a namespace of its own, where no name query leaves the machine.
+TEST_P(ManualAddressTest, TheHostMayBeNamedOrGivenByItsAddress) {
+    const AddressCase& c = GetParam();
+    const std::string ns = lab.AddHost("named");
+    ASSERT_FALSE(ns.empty());
+    NamespaceChild child(ns, [&c](NamespaceChild&) -> std::string {
+        platform::MessageLoop loop;
+        ShownMessages shown(loop);
+        SessionNode host("Аня");
+        host.Manual(true, CDirectPlay::kFirstPort);
+        if (!Eventually(loop, [&] { return host.play->role == CDirectPlay::kHost; }))
+            return "not hosting: " + Describe(host);
+        SessionNode guest("Боря");
+        guest.Manual(false, CDirectPlay::kFirstPort, c.address);
+        const bool settled = Eventually(loop, [&] {
+            return guest.play->IsSearchIdle() &&
+                   (guest.play->role != CDirectPlay::kNoSession || !guest.Shown().empty());
+        });
+        const bool expected = settled && guest.play->role == c.role &&
+                              guest.Shown() == c.messages && !guest.search.IsWindowVisible();
+        return expected ? std::string() : Describe(guest);
+    });
+    EXPECT_EQ(child.Finish(60s), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ManualAddressTest,
+    ::testing::Values(AddressCase{"Dotted", "127.0.0.1", CDirectPlay::kClient, {}},
+                      AddressCase{"Localhost", "localhost", CDirectPlay::kClient, {}},
+                      AddressCase{"UnknownName",
+                                  "nosuchhost.invalid",
+                                  CDirectPlay::kNoSession,
+                                  {"Невозможно подключиться к игре!\n"
+                                   "Измените адрес и(или) порт хоста."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BridgeCase {
