@@ -29,10 +29,11 @@ bool CFrameToolBar::Create(QWidget* frameWidget, std::span<const Button> buttons
     toolBar->setIconSize({cellWidth, kButtonHeight});
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar->setStyleSheet("QToolBar { border-bottom: 1px solid palette(mid); }");
+    const std::vector<QIcon> icons =
+        shell::ToolbarButtonIcons(strip, cellWidth, static_cast<int>(buttons.size()));
     for (std::size_t index = 0; index < buttons.size(); ++index) {
         const Button& button = buttons[index];
-        QAction* action = toolBar->addAction(
-            shell::ToolbarButtonIcon(strip, cellWidth, static_cast<int>(index)), button.text);
+        QAction* action = toolBar->addAction(icons[index], button.text);
         action->setToolTip(Tooltip(button.prompt));
         QObject::connect(action, &QAction::triggered,
                          [onCommand, id = button.command] { onCommand(id); });

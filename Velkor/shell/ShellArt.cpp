@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Velkor/shell/ShellArt.h"
 
+#include "platform/core/Desktop.h"
+#include "platform/qt/QtPicture.h"
 #include "tarvel/resources/Resources.h"
 
 #include <QPixmap>
+#include <algorithm>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -28,18 +32,25 @@ QIcon ProgramIcon(unsigned id) {
     return icon;
 }
 
-QIcon ToolbarButtonIcon(unsigned strip, int cellWidth, int index) {
-    QIcon icon;
-    for (int scale : {1, 2}) {
-        const QPixmap pictures = Picture(platform::ResourceType::Bitmap, strip, scale);
-        if (pictures.isNull())
+std::vector<QIcon> ToolbarButtonIcons(unsigned strip, int cellWidth, int count) {
+    std::vector<QIcon> icons(static_cast<std::size_t>(std::max(count, 0)));
+    const platform::Bitmap bitmap = platform::LoadBitmap(TarvelResources(), strip);
+    const auto* pictures = dynamic_cast<const platform::qt::QtPicture*>(bitmap.picture.get());
+    if (!pictures)
+        return icons;
+    const std::pair<const QImage&, int> scales[] = {{pictures->Image(), 1},
+                                                    {pictures->Image2x(), 2}};
+    for (const auto& [image, scale] : scales) {
+        if (image.isNull())
             continue;
-        QPixmap cell =
-            pictures.copy(index * cellWidth * scale, 0, cellWidth * scale, kCellHeight * scale);
-        cell.setDevicePixelRatio(scale);
-        icon.addPixmap(cell);
+        for (int index = 0; index < count; ++index) {
+            QPixmap cell = QPixmap::fromImage(
+                image.copy(index * cellWidth * scale, 0, cellWidth * scale, kCellHeight * scale));
+            cell.setDevicePixelRatio(scale);
+            icons[static_cast<std::size_t>(index)].addPixmap(cell);
+        }
     }
-    return icon;
+    return icons;
 }
 
 } // namespace shell

@@ -34,6 +34,7 @@ const QImage& QtPicture::Scale::Get(int scale) const {
         image = QImage::fromData(png, "PNG");
         image.setDevicePixelRatio(scale);
         decoded = true;
+        ++decodes;
     });
     return image;
 }

@@ -20,6 +20,9 @@ public:
     static constexpr int kAllocationLimitMB = 128;
     // Sets the decoders' process-wide limit; before anything is decoded.
     static void LimitAllocations();
+    // How many PNG files the pictures of this process have decoded so far, each scale of a
+    // picture counting once: a picture decoded again where it could be shared shows here.
+    static unsigned DecodeCount() { return decodes.load(); }
 
     explicit QtPicture(QImage image, QImage image2x = {});
     // Of that size at scale 1; a null png2x gives none at scale 2.
@@ -52,6 +55,8 @@ private:
         mutable std::atomic<bool> decoded{false};
         mutable QImage image;
     };
+    static inline std::atomic<unsigned> decodes{0};
+
     const Size size_;
     const Scale scale1_;
     const Scale scale2_;

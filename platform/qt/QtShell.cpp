@@ -5,11 +5,13 @@
 #include "platform/qt/Display.h"
 
 #include <QCoreApplication>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
 #include <QTextBrowser>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace platform {
@@ -42,29 +44,49 @@ QWidget* OwnerWidget(const Wnd* owner) {
     return widget ? widget->window() : nullptr;
 }
 
-} // namespace
-
-// xdg-open tells whether the desktop could show the document only by its exit status, and
-// that comes when it ends: the program's own window answers then, and the user is not kept
-// waiting for it meanwhile.
-bool OpenDocument(const std::string& path, Wnd* owner) {
-    const QString file = QString::fromStdString(path);
-    auto* opener = new QProcess(QCoreApplication::instance());
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
-    const QPointer<QWidget> window = OwnerWidget(owner);
-    const auto ended = [opener, file, window](bool shown) {
-        if (!shown)
-            ShowInOwnWindow(file, window);
-        opener->deleteLater();
+// Runs `program` with `arguments` and hands done() whether it ended well and what it wrote;
+// a program that is not there has not ended well. What it writes goes to us or nowhere, never
+// to the terminal the program was started from.
+void Run(const QString& program, const QStringList& arguments,
+         std::function<void(bool, const QByteArray&)> done) {
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const auto ended = [process, done](bool well) {
+        done(well, well ? process->readAllStandardOutput() : QByteArray());
+        process->deleteLater();
     };
-    QObject::connect(opener, &QProcess::finished, [ended](int code, QProcess::ExitStatus status) {
+    QObject::connect(process, &QProcess::finished, [ended](int code, QProcess::ExitStatus status) {
         ended(status == QProcess::NormalExit && code == 0);
     });
-    QObject::connect(opener, &QProcess::errorOccurred, [ended](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, [ended](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             ended(false);
     });
-    opener->start(QStringLiteral("xdg-open"), {file});
+    process->start(program, arguments);
+}
+
+} // namespace
+
+// The desktop is asked first which viewer it has for the document's kind: xdg-open, where it
+// has none, tries every browser it knows of and tells of each one missing before it gives up.
+// Only a named viewer is handed the document, and the program's own window shows it when the
+// desktop has none or the viewer fails. Each step answers when its program ends, so that the
+// user is not kept waiting meanwhile.
+bool OpenDocument(const std::string& path, Wnd* owner) {
+    const QString file = QString::fromStdString(path);
+    const QPointer<QWidget> window = OwnerWidget(owner);
+    const auto shown = [file, window](bool well, const QByteArray&) {
+        if (!well)
+            ShowInOwnWindow(file, window);
+    };
+    const QString kind = QMimeDatabase().mimeTypeForFile(file).name();
+    Run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), kind},
+        [file, shown](bool well, const QByteArray& viewer) {
+            if (well && !viewer.trimmed().isEmpty())
+                Run(QStringLiteral("xdg-open"), {file}, shown);
+            else
+                shown(false, {});
+        });
     return true;
 }
 

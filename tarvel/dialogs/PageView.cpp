@@ -5,7 +5,9 @@
 #include "platform/core/Wnd.h"
 #include "tarvel/dialogs/Adjustment.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -100,8 +102,13 @@ void CPageView::OnBnClickedSETBRUSHVIEW() {
 }
 
 void CPageView::Select(int listId, int index) {
-    if (ListBox* list = FindList(listId))
-        Select(*list, index);
+    ListBox* list = FindList(listId);
+    if (!list)
+        return;
+    const int left = list->curSel;
+    Select(*list, index);
+    if (list->curSel == kPictureEntry && left != kPictureEntry)
+        list->beforePicture = left;
 }
 
 void CPageView::Focus(int listId) {
@@ -152,6 +159,7 @@ void CPageView::Select(ListBox& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.entries.size()))
         return;
     list.curSel = index;
+    list.beforePicture = -1;
     switch (list.id) {
     case IDC_LIST_SHIRTS:
         return OnLbnSelchangeListShirts();
@@ -170,9 +178,17 @@ void CPageView::OnSelchange(ListBox& list) {
 
 void CPageView::ChooseFile(int listId, const char* title, const char* filter, std::string& path) {
     std::optional<std::string> file = sheet ? sheet->ChooseFile(title, filter) : std::nullopt;
-    if (!file)
+    ListBox* list = FindList(listId);
+    if (!file) {
+        std::error_code error;
+        if (list && list->curSel == kPictureEntry && list->beforePicture >= 0 &&
+            !std::filesystem::exists(path, error))
+            Select(*list, list->beforePicture);
         return;
+    }
     path = *file;
+    if (list)
+        list->beforePicture = -1;
     SendMainParent(static_cast<unsigned>(listId), kFileChosen);
 }
 

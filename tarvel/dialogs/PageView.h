@@ -29,12 +29,14 @@ public:
     static constexpr int kPictureEntry = kEntries - 1;
 
     // A list box: its entries, the selected one (-1: none) and whether it has the thin frame
-    // that marks the focused list.
+    // that marks the focused list; and the entry the user left for the picture entry, which a
+    // cancelled file dialog goes back to (-1: none).
     struct ListBox {
         int id;
         std::vector<std::string> entries;
         int curSel = -1;
         bool framed = false;
+        int beforePicture = -1;
     };
 
     CPageView() = default;
@@ -74,13 +76,16 @@ public:
     // WM_PUBLIC_SETTING to mainWnd; nothing when it is not set.
     void SendMainParent(unsigned wParam, long lParam);
 
-    // Ask for a file; if the user confirms, store its full path and send (list id, 1000).
+    // Ask for a file; if the user confirms, store its full path and send (list id, 1000). If he
+    // cancels after he moved to the picture entry himself, and its path names no file, the
+    // list goes back to the entry he left, which is sent: the table never showed the picture.
     void OnBnClickedSETSHIRTIMAGE();
     void OnBnClickedSETTABLEIMAGE();
     void OnBnClickedSETBRUSHVIEW();
 
     // What the display reports of the user: a selection in a list (ignored outside it), the
-    // input focus on a list, a click on an enabled button. Unknown ids are ignored.
+    // input focus on a list, a click on an enabled button. Unknown ids are ignored. A selection
+    // of the program's (SetShirt and the others) leaves no entry to go back to.
     void Select(int listId, int index);
     void Focus(int listId);
     void Click(int buttonId);

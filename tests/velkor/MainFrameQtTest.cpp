@@ -6,6 +6,7 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/LastSave.h"
+#include "platform/qt/QtPicture.h"
 #include "tarvel/dialogs/Registry.h"
 #include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
@@ -22,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -46,6 +48,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -391,6 +394,37 @@ TEST_F(MainFrameQtTest, SettingsThatCannotBeOpenedGiveTheDefaults) {
     EXPECT_EQ(said.count("not saved"), 1) << said.toStdString();
     ASSERT_TRUE(!stored || QFile::rename(file + ".kept", file));
     Open();
+}
+
+// Every button of a strip is cut from one decoding of it at each scale: Velkor's six and
+// Marlink's seven alike, each button its own cell, at both scales.
+TEST(FrameToolBarQtTest, TheStripIsDecodedOnceAtEachScaleForAllItsButtons) {
+    struct Case {
+        unsigned strip;
+        int cellWidth;
+        int buttons;
+    };
+    for (const Case c : {Case{kToolbarTexts, 85, 6}, Case{kNetToolbarTexts, 87, 7}}) {
+        const std::vector<CFrameToolBar::Button> buttons(static_cast<std::size_t>(c.buttons),
+                                                         CFrameToolBar::Button{1, "", ""});
+        QWidget frameWidget;
+        CFrameToolBar toolBar;
+        const unsigned before = platform::qt::QtPicture::DecodeCount();
+        ASSERT_TRUE(toolBar.Create(&frameWidget, buttons, c.strip, c.cellWidth, [](unsigned) {}));
+        EXPECT_EQ(platform::qt::QtPicture::DecodeCount() - before, 2u) << c.strip;
+
+        const QList<QAction*> actions = toolBar.Widget()->actions();
+        ASSERT_EQ(actions.size(), c.buttons);
+        for (const qreal scale : {1.0, 2.0}) {
+            QImage previous;
+            for (QAction* action : actions) {
+                const QImage cell = action->icon().pixmap(QSize(c.cellWidth, 15), scale).toImage();
+                EXPECT_EQ(cell.size(), QSize(c.cellWidth, 15) * scale) << c.strip;
+                EXPECT_NE(cell, previous) << c.strip << ": a button shows its neighbour's cell";
+                previous = cell;
+            }
+        }
+    }
 }
 
 // The Wayland plug-in's last warning before it ends the process saves, on the GUI thread

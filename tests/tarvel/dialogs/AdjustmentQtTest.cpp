@@ -259,6 +259,57 @@ TEST_F(AdjustmentQtTest, APictureButtonStoresTheChosenFileBeforeItSends) {
         });
 }
 
+// A user who moves to "Картинка" and then cancels the file dialog has chosen nothing: the list
+// goes back to the entry he left, and that is sent, so that the list, the stored setting and
+// the table agree. A picture entry whose file is there is a choice of its own and stays.
+TEST_F(AdjustmentQtTest, CancellingTheFileOfThePictureEntryGoesBackToTheEntryLeft) {
+    Open(1);
+    const auto cancelFile = [&](int button) {
+        WithModal<QFileDialog, int>([](QFileDialog& files) { files.reject(); },
+                                    [&] {
+                                        QTest::mouseClick(Control(button), Qt::LeftButton);
+                                        return 0;
+                                    });
+    };
+    struct Case {
+        int list;
+        int button;
+        std::string View::*path;
+    };
+    for (const Case c :
+         {Case{View::IDC_LIST_SHIRTS, View::IDC_SETSHIRTIMAGE, &View::shirtImagePath},
+          Case{View::IDC_LIST_TABLES, View::IDC_SETTABLEIMAGE, &View::tableImagePath},
+          Case{View::IDC_LIST_BG, View::IDC_SETBRUSHVIEW, &View::brushPath}}) {
+        sheet.pageView.*c.path = "2.jpg"; // the first start's, where there is none
+        ClickRow(c.list, 2);
+        ClickRow(c.list, 6);
+        EXPECT_EQ(main.Take(), (std::vector<Message>{M(c.list, 3), M(c.list, 7)}));
+        cancelFile(c.button);
+        EXPECT_EQ(main.Take(), std::vector<Message>{M(c.list, 3)}) << c.list;
+        EXPECT_EQ(Control<QListWidget>(c.list)->currentRow(), 2) << c.list;
+        EXPECT_FALSE(Control(c.button)->isEnabled()) << c.list;
+    }
+
+    const QTemporaryDir dir;
+    const QString picture = dir.filePath("back.bmp");
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(picture, "BMP"));
+    sheet.pageView.shirtImagePath = picture.toStdString();
+    ClickRow(View::IDC_LIST_SHIRTS, 1);
+    ClickRow(View::IDC_LIST_SHIRTS, 6);
+    main.Take();
+    cancelFile(View::IDC_SETSHIRTIMAGE);
+    EXPECT_TRUE(main.Take().empty()) << "the picture shows: it stays chosen";
+    EXPECT_EQ(Control<QListWidget>(View::IDC_LIST_SHIRTS)->currentRow(), 6);
+
+    // Put there by the program, as the settings read at the start put it: nothing to go back to.
+    sheet.pageView.shirtImagePath = "2.jpg";
+    sheet.pageView.SetShirt(6);
+    main.Take();
+    cancelFile(View::IDC_SETSHIRTIMAGE);
+    EXPECT_TRUE(main.Take().empty());
+    EXPECT_EQ(Control<QListWidget>(View::IDC_LIST_SHIRTS)->currentRow(), 6);
+}
+
 // Every picture dialog opens in the folder where the desktop keeps the user's pictures, not in
 // the folder the program was started from.
 TEST_F(AdjustmentQtTest, PictureDialogsOpenInTheUsersPicturesFolder) {

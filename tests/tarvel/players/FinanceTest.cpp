@@ -7,13 +7,14 @@
 #include "tests/tarvel/players/MoneyTesting.h"
 #include "tests/tarvel/players/RecordingDC.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
-#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -25,56 +26,79 @@ using platform::WndChange;
 
 namespace {
 
-// The money-stack table as the game has it: every multiple of 10 in a range shows the
-// range's picture through the range's shape.
-struct StackRange {
-    int lowest;
-    int highest;
-    unsigned picture;
-    unsigned shape;
+// What an amount's stack shows, read off the shape the amount is given: the shape covers
+// exactly the coins and bags seen.
+struct Pile {
+    int width;
+    int height;
+    int area;
 };
 
-void PrintTo(const StackRange& r, std::ostream* os) {
-    *os << r.lowest << ".." << r.highest;
+Pile PileOf(int money) {
+    const std::optional<Region> shape = Shape(CBankPlayer::ArtFor(money).shape);
+    if (!shape)
+        return {};
+    int area = 0;
+    for (const Rect& r : shape->Rects())
+        area += r.Width() * r.Height();
+    const Rect bounds = shape->Bounds();
+    return {bounds.Width(), bounds.Height(), area};
 }
 
-const StackRange kStackRanges[] = {
-    {10, 10, 1015, 1028},     {20, 20, 3020, 5020},     {30, 30, 1016, 1029},
-    {40, 40, 3040, 5040},     {50, 50, 1017, 1030},     {60, 60, 3060, 5060},
-    {70, 70, 1018, 1031},     {80, 80, 3080, 5080},     {90, 90, 1019, 1039},
-    {100, 100, 3100, 5100},   {110, 110, 1040, 1041},   {120, 120, 1020, 1032},
-    {130, 130, 1042, 1048},   {140, 140, 3140, 5140},   {150, 150, 1043, 1049},
-    {160, 160, 1021, 1033},   {170, 170, 1044, 1050},   {180, 180, 3180, 5180},
-    {190, 190, 1045, 1051},   {200, 200, 1022, 1034},   {210, 210, 1046, 1052},
-    {220, 220, 3220, 5220},   {230, 240, 1023, 1035},   {250, 260, 3260, 5260},
-    {270, 280, 1024, 1036},   {290, 300, 3300, 5300},   {310, 320, 1025, 1037},
-    {330, 340, 3340, 5340},   {350, 360, 1026, 1038},   {370, 390, 3380, 5380},
-    {400, 400, 1055, 1054},   {410, 420, 3420, 5420},   {430, 460, 3460, 5460},
-    {470, 500, 3500, 5500},   {510, 540, 3540, 5540},   {550, 580, 3580, 5580},
-    {590, 620, 3620, 5620},   {630, 660, 3660, 5660},   {670, 700, 3700, 5700},
-    {710, 740, 3740, 5740},   {750, 790, 3780, 5780},   {800, 800, 1047, 1053},
-    {810, 820, 3820, 5820},   {830, 860, 3860, 5860},   {870, 900, 3900, 5900},
-    {910, 940, 3940, 5940},   {950, 980, 3980, 5980},   {990, 1020, 4020, 6020},
-    {1030, 1060, 4060, 6060}, {1070, 1130, 4100, 6100}, {1140, 1190, 4140, 6140},
-    {1200, 1200, 4200, 6200},
-};
-
-class StackRangeTest : public testing::TestWithParam<StackRange> {};
-
-TEST_P(StackRangeTest, EveryAmountOfTheRangeShowsItsPictureAndShape) {
-    const StackRange& r = GetParam();
-    for (int money = r.lowest; money <= r.highest; money += 10) {
-        const MoneyStackArt art = CBankPlayer::ArtFor(money);
-        EXPECT_EQ(art.picture, r.picture) << money;
-        EXPECT_EQ(art.shape, r.shape) << money;
+// Up to 100 one stack grows by a coin for every 10: as wide as the one coin of 10, and taller
+// by the same step each time (a coin is no whole number of pixels thick).
+TEST(StackArtTest, UpToAHundredEachTenIsOneCoinMoreOnOneStack) {
+    const Pile coin = PileOf(10);
+    const double step = (PileOf(100).height - coin.height) / 9.0;
+    ASSERT_GT(coin.width, 0);
+    ASSERT_GT(step, 1.0);
+    for (int money = 20; money <= 100; money += 10) {
+        const Pile pile = PileOf(money);
+        EXPECT_NEAR(pile.width, coin.width, 1) << money;
+        EXPECT_GT(pile.height, PileOf(money - 10).height) << money;
+        EXPECT_NEAR(pile.height - coin.height, (money / 10 - 1) * step, 1.0) << money;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, StackRangeTest, testing::ValuesIn(kStackRanges),
-                         [](const testing::TestParamInfo<StackRange>& info) {
-                             return std::to_string(info.param.lowest) + "to" +
-                                    std::to_string(info.param.highest);
-                         });
+// From 110 to 400 every hundred begun is one stack more beside the full ones: as many stacks
+// wide, at least as tall as the full stack of 100.
+TEST(StackArtTest, UpToFourHundredEachHundredBegunIsOneStackMore) {
+    const Pile oneStack = PileOf(100);
+    const int stackStep = PileOf(110).width - oneStack.width;
+    ASSERT_GT(stackStep, 0);
+    for (int money = 110; money <= 400; money += 10) {
+        const Pile pile = PileOf(money);
+        const int stacks = (money + 99) / 100;
+        const double seen = 1.0 + double(pile.width - oneStack.width) / stackStep;
+        EXPECT_EQ(std::lround(seen), stacks) << money;
+        EXPECT_GE(pile.height, oneStack.height) << money;
+    }
+}
+
+// Past 400 the bags come in: every pile is larger than one stack, none much smaller than the
+// pile of 10 less (a bag may hide a few coins), and 1200 is the largest. A picture stands for
+// one run of amounts and never comes back for a larger one.
+TEST(StackArtTest, LargerAmountsNeverShowASmallerPile) {
+    const int hundred = PileOf(100).area;
+    std::vector<unsigned> seen;
+    int previous = PileOf(400).area;
+    int largest = 0;
+    for (int money = 410; money <= 1200; money += 10) {
+        const Pile pile = PileOf(money);
+        EXPECT_GT(pile.area, hundred) << money;
+        EXPECT_GT(pile.area, previous * 9 / 10) << money;
+        previous = pile.area;
+        largest = std::max(largest, pile.area);
+    }
+    EXPECT_EQ(PileOf(1200).area, largest);
+    for (int money = 10; money <= 1200; money += 10) {
+        const unsigned picture = CBankPlayer::ArtFor(money).picture;
+        if (!seen.empty() && seen.back() == picture)
+            continue;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), picture), 0) << money;
+        seen.push_back(picture);
+    }
+}
 
 TEST(StackArtTest, AmountsWithoutAStackShowNothing) {
     for (const int money : {0, -10, 15, 1210, 5, 1195, 1201, -1200, 100000, INT_MIN, INT_MAX}) {

@@ -149,12 +149,22 @@ TEST_F(LabelTest, SecondTemporaryTextRestartsTheWait) {
     label.SetText("Ваш ход!");
     label.SetTempText("первый");
     const auto first = loop.NextTimerDue();
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(first.has_value());
+    // Until the clock has moved past the first arming, a wait kept from it could not be told
+    // from one that starts again.
+    while (platform::MessageLoop::Clock::now() <= *first - 750ms)
+        std::this_thread::yield();
+    const auto before = platform::MessageLoop::Clock::now();
     label.SetTempText("второй");
+    const auto after = platform::MessageLoop::Clock::now();
     const auto second = loop.NextTimerDue();
-    ASSERT_TRUE(first && second);
-    EXPECT_GE(*second - *first, 30ms);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_GE(*second - before, 750ms) << "the whole wait again from the second text";
+    EXPECT_LE(*second - after, 750ms);
     EXPECT_EQ(label.GetText(), "второй");
+    ASSERT_TRUE(loop.RunUntil([&] { return label.GetText() == "Ваш ход!"; }, 5s));
+    EXPECT_EQ(table.timers, 1) << "one timer 5 for both texts";
+    EXPECT_FALSE(loop.NextTimerDue().has_value());
 }
 
 TEST_F(LabelTest, PermanentTextDuringATemporaryOneStays) {

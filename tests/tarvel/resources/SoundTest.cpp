@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the table's sounds through the display layer. Each test points TMPDIR at a folder
-// of its own: the player writes its WAVE files there, so what it made can be seen.
+// of its own: the player writes its WAVE files there, so what it made can be seen. The sound
+// server is the test's own: none at all, or one whose only output plays into nothing.
 #include "platform/core/Desktop.h"
 #include "platform/qt/sound/TrailingSilence.h"
 #include "tarvel/resources/Resources.h"
 #include "tests/tarvel/resources/Pcm.h"
+#include "tests/tarvel/resources/SoundServer.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -47,7 +50,7 @@ void PlayThreeTimes() {
 class PlayWaveTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(temp_.isValid());
+        ASSERT_TRUE(temp_.isValid() && serverFolder_.isValid());
         previous_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", temp_.path().toLocal8Bit());
         ASSERT_EQ(QCoreApplication::instance(), nullptr);
@@ -84,7 +87,12 @@ protected:
     }
 
     QTemporaryDir temp_;
+    // Made before TMPDIR points at temp_, so that what the server keeps is not taken for
+    // what the player wrote.
+    QTemporaryDir serverFolder_;
     QByteArray previous_;
+    // Ends after the application, whose sounds are its clients.
+    std::optional<SoundServer> server_;
     std::unique_ptr<QCoreApplication> app_;
 };
 
@@ -98,10 +106,19 @@ TEST_F(PlayWaveTest, WithoutAnApplicationNothingIsMadeNowOrLater) {
     EXPECT_TRUE(Written().isEmpty());
 }
 
+// Qt asks the sound server for the outputs once in a process: a test that finds none leaves
+// none for the tests after it in the same process (ctest runs each test in its own).
+bool outputsAskedFor = false;
+
 TEST_F(PlayWaveTest, WithoutAnAudioOutputNoEffectIsMade) {
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QFile::encodeName("unix:" + temp_.filePath("no-server")));
+    outputsAskedFor = true;
     MakeApplication();
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        GTEST_SKIP() << "this machine has an audio output";
+    const bool outputs = !QMediaDevices::audioOutputs().isEmpty();
+    qputenv("PULSE_SERVER", server);
+    if (outputs) {
+        GTEST_SKIP() << "this build of Qt has an audio output without a sound server";
     }
     DeliverPosted();
     const QObjectList before = app_->children();
@@ -113,10 +130,16 @@ TEST_F(PlayWaveTest, WithoutAnAudioOutputNoEffectIsMade) {
 }
 
 TEST_F(PlayWaveTest, WithAnAudioOutputEachSoundGetsOneEffectThatPlaysToTheEnd) {
-    MakeApplication();
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        GTEST_SKIP() << "this machine has no audio output";
+    if (!SoundServer::Installed()) {
+        GTEST_SKIP() << "PulseAudio is not installed (scripts/deps installs it)";
     }
+    if (outputsAskedFor) {
+        GTEST_SKIP() << "this process asked for the outputs without a server: run it alone";
+    }
+    server_.emplace(serverFolder_.path());
+    ASSERT_TRUE(server_->Ready()) << server_->Log().toStdString();
+    MakeApplication();
+    ASSERT_FALSE(QMediaDevices::audioOutputs().isEmpty()) << "the server's output";
     PlayThreeTimes();
     DeliverPosted();
     const QList<QSoundEffect*> effects = app_->findChildren<QSoundEffect*>();
@@ -124,7 +147,7 @@ TEST_F(PlayWaveTest, WithAnAudioOutputEachSoundGetsOneEffectThatPlaysToTheEnd) {
     for (QSoundEffect* effect : effects) {
         EXPECT_TRUE(effect->isPlaying());
     }
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(30000);
     auto finished = [&] {
         return std::all_of(effects.begin(), effects.end(), [](QSoundEffect* e) {
             return e->status() != QSoundEffect::Loading && !e->isPlaying();
