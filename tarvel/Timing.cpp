@@ -35,11 +35,11 @@ void SetWaitHook(WaitHook hook) {
 void Wait(milliseconds d) {
     if (const auto hook = CurrentHook())
         (*hook)(d);
+    // At no pace there is no wait at all: a yield there would hand a loaded core's time slice
+    // to whatever else runs on it, at every step of every animation.
     const std::chrono::duration<double, std::milli> paced = d * gPace.load();
     if (paced.count() > 0)
         std::this_thread::sleep_for(paced);
-    else
-        std::this_thread::yield();
 }
 
 unsigned TimerMs(milliseconds d) {

@@ -20,7 +20,8 @@ namespace marlinktest {
 // seats, so none is written before one. The mover is left out before a message that names the
 // next one, since the peer that has just moved passes the turn on before the others learn of
 // it, and before a new party and its deal, which set it anew after a party broken off in
-// mid-turn.
+// mid-turn. The host's table for the players who wait is not written either: it changes only
+// their tables, and the mover's card may cross it, so the peers apply the two in either order.
 class PlayingView : public CChildView {
 public:
     std::vector<std::string> digests;
@@ -60,7 +61,8 @@ public:
 
 protected:
     void OnGameMessageApplied(const gamemsg::GameMessage& message) override {
-        if (std::holds_alternative<gamemsg::MsgInitPlayers>(message))
+        if (std::holds_alternative<gamemsg::MsgInitPlayers>(message) ||
+            std::holds_alternative<gamemsg::MsgDataNewPlayers>(message))
             return;
         const bool moverOpen = std::holds_alternative<gamemsg::MsgGoPlayer>(message) ||
                                std::holds_alternative<gamemsg::MsgNewParty>(message) ||
