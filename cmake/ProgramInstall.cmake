@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # One build tree installs in two layouts. The default one is what `cmake --install` gives (for
 # the user, under ~/.local): programs in <prefix>/bin, libraries in <prefix>/lib. The Debian
-# package's is component deb, which only cpack installs: programs in <prefix>/games, libraries
-# in a private folder. Either way the libraries find each other through $ORIGIN, the programs
+# package's is component deb, which only debian/rules installs: programs in <prefix>/games,
+# libraries in a private folder. Either way the libraries find each other through $ORIGIN, the programs
 # find the libraries through their run path, and the help is in <prefix>/share/velkor, where
 # the table library looks for it (<program folder>/../share/velkor).
 set(velkor_layouts default deb)
