@@ -54,10 +54,14 @@ std::string Tails(const std::vector<std::string>& reports) {
 
 class FaultTest : public ::testing::Test {
 protected:
-    // count hosts, the session's peers on them in turn, the first hosting.
-    void Build(int count) {
+    // Skipped here, the test's body does not run: a skip in a helper would only leave the helper.
+    void SetUp() override {
         if (const std::string why = FaultLab::Unavailable(); !why.empty())
             GTEST_SKIP() << why;
+    }
+
+    // count hosts, the session's peers on them in turn, the first hosting.
+    void Build(int count) {
         ASSERT_TRUE(lab.Build(count));
         for (int i = 0; i < count; ++i)
             session.hosts.push_back(lab.Host(i));

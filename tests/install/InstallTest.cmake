@@ -15,7 +15,7 @@ set(installed bin/Velkor lib/libtarvel.so lib/libZorbel.so share/velkor/Velkor.h
               share/velkor/Marlink.html share/applications/marlink.desktop
               share/man/man6/Marlink.6.gz)
 foreach(name velkor marlink)
-    foreach(size 32 64 128)
+    foreach(size 16 24 32 48 64 128 256)
         list(APPEND installed share/icons/hicolor/${size}x${size}/apps/${name}.png)
     endforeach()
 endforeach()
@@ -26,6 +26,24 @@ endif()
 foreach(file ${installed})
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+
+# No run path, in the build tree or installed, has an empty entry: that one would search the
+# current folder for every library.
+file(GLOB builtLibraries ${BUILD_DIR}/lib/*.so)
+file(GLOB installedLibraries ${prefix}/lib/*.so)
+foreach(binary ${BUILD_DIR}/Velkor/Velkor ${BUILD_DIR}/Marlink/Marlink ${builtLibraries}
+               ${prefix}/bin/Velkor ${prefix}/bin/Marlink ${installedLibraries})
+    execute_process(COMMAND readelf -d -W ${binary} RESULT_VARIABLE result OUTPUT_VARIABLE dynamic)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "readelf -d ${binary} failed: ${result}")
+    endif()
+    if(dynamic MATCHES "Library (rpath|runpath): \\[([^]\n]*)\\]")
+        set(runPath "${CMAKE_MATCH_2}")
+        if(runPath STREQUAL "" OR runPath MATCHES "(^:|::|:$)")
+            message(FATAL_ERROR "an empty entry in the run path of ${binary}: ${runPath}")
+        endif()
     endif()
 endforeach()
 

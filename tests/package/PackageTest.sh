@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from this build tree, checks it as Debian would, installs it with
-# dpkg into a temporary root whose package database is this machine's (so that dpkg checks
-# the package's dependencies against what is installed here), starts each installed program
-# from there, then removes the package and checks that nothing of it is left.
+# Builds the Debian package with dpkg-buildpackage in a copy of the source (which it leaves as
+# it is), checks it as Debian would, installs it with dpkg into a temporary root whose package
+# database is this machine's (so that dpkg checks the package's dependencies against what is
+# installed here), starts each installed program from there, then removes the package and
+# checks that nothing of it is left.
 # The programs run from the temporary root with this machine's libraries: all they find of
 # their own (libraries, card faces, sound module, help) they find from where they are.
-# Usage: PackageTest.sh <cpack> <build tree> <scratch folder> <library folder in /usr>.
+# Usage: PackageTest.sh <source> <scratch folder> <library folder in /usr> <project version>
+# <build tree whose libraries the programs must not load>.
 # Exits 77 (skipped) without root or without the Debian tools it runs.
 set -euo pipefail
-cpack=$1 build=$2 work=$3 private_dir=$4
+source=$1 work=$2 private_dir=$3 version=$4 build=$5
 
 skip() {
     echo "skipped: $*"
@@ -20,26 +22,62 @@ fail() {
     exit 1
 }
 [ "$(id -u)" -eq 0 ] || skip "installing with dpkg needs root"
-for tool in dpkg-shlibdeps file lintian desktop-file-validate appstreamcli man; do
+for tool in dpkg-buildpackage dh dpkg-shlibdeps file lintian hardening-check readelf \
+    desktop-file-validate appstreamcli man; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps installs it)"
 done
 
 rm -rf "$work"
-mkdir -p "$work"
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" ||
-    fail "cpack: $(cat "$work/cpack.log")"
-deb=$(echo "$work"/package/velkor_*.deb)
-[ -f "$deb" ] || fail "no package in $work/package"
+mkdir -p "$work/source"
+tar -C "$source" --exclude-vcs --exclude=./build --exclude=./out -cf - . | tar -C "$work/source" -xf -
+# The package's own tests are left out (nocheck): CI runs them in its own builds. debhelper
+# gives the build a home of its own, so ccache is told where its cache is, and that the
+# copy's folder is not part of what it compiles: a copy elsewhere then hits the same cache.
+if command -v ccache >/dev/null; then
+    export CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)} CCACHE_BASEDIR=$work/source \
+        CCACHE_NOHASHDIR=1
+fi
+(cd "$work/source" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" \
+    dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1 ||
+    fail "dpkg-buildpackage: $(tail -n 40 "$work/build.log")"
+deb=$(echo "$work"/velkor_*_"$(dpkg --print-architecture)".deb)
+[ -f "$deb" ] || fail "no package in $work"
 
 # The control fields, and the dependencies: those computed from the binaries (the sound
-# module's Qt Multimedia among them) and those the programs use without linking.
+# module's Qt Multimedia among them) and those the programs use without linking. The help
+# opener is only recommended: without it the programs show their own help window.
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section: $(dpkg-deb -f "$deb" Section)"
+[[ $(dpkg-deb -f "$deb" Version) == "$version"-* ]] ||
+    fail "version $(dpkg-deb -f "$deb" Version) in debian/changelog, $version in the build"
+has() {
+    [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]
+}
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6multimedia6 fonts-liberation2 xdg-utils; do
-    [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
-        fail "$package is not among the dependencies: $depends"
+for package in libqt6widgets6 libqt6multimedia6 fonts-liberation2; do
+    has "$depends" "$package" || fail "$package is not among the dependencies: $depends"
 done
-lintian --fail-on error "$deb" || fail "lintian found errors"
+has "$(dpkg-deb -f "$deb" Recommends)" xdg-utils || fail "xdg-utils is not recommended"
+lintian --pedantic --fail-on error,warning,pedantic "$deb" || fail "lintian found problems"
+
+# Debian's hardening on every binary: read-only relocations and immediate binding, and no
+# compiler's notes left in it. The programs also as position-independent executables, with the
+# stack protector and the fortified calls of the C library. Of the libraries, those with a
+# function that needs one have the stack protector; a library's memory copies of sizes known
+# only at run time stay plain calls, so fortification shows in the programs alone. Control-flow
+# protection is not among Debian 12's build flags.
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+for binary in "$unpacked"/usr/games/* "$unpacked/usr/$private_dir"/*.so; do
+    name=${binary#"$unpacked"}
+    case $name in
+    /usr/games/*) checks=() ;;
+    */libZorbel.so) checks=(--nofortify --nostackprotector) ;;
+    *) checks=(--nofortify) ;;
+    esac
+    hardening-check --quiet --nocfprotection "${checks[@]}" "$binary" ||
+        fail "$name lacks hardening"
+    ! readelf -S -W "$binary" | grep -q ' \.comment ' || fail "$name keeps its .comment section"
+done
 
 root=$work/root
 admin=$root/var/lib/dpkg
@@ -71,7 +109,7 @@ for program in Velkor Marlink; do
     entry=$root/usr/share/applications/$name.desktop
     desktop-file-validate "$entry" || fail "$name.desktop is not valid"
     grep -qx "Exec=/usr/games/$program" "$entry" || fail "$name.desktop does not start $program"
-    for size in 32 64 128; do
+    for size in 16 24 32 48 64 128 256; do
         icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$name.png
         file "$icon" | grep -q "PNG image data, $size x $size" ||
             fail "the $size-pixel icon of $program: $(file "$icon")"
@@ -125,7 +163,9 @@ for program in Velkor Marlink; do
         [ "$(loaded_from "$trace" "$library")" = "$(realpath "$private/$library")" ] ||
             fail "the installed $program did not load its own $library"
     done
-    ! grep -q "$build/lib/" "$trace" || fail "the installed $program loaded libraries of the build tree"
+    for tree in "$build/lib/" "$work/source/"; do
+        ! grep -q "$tree" "$trace" || fail "the installed $program loaded libraries of a build tree"
+    done
 done
 grep -q '^Left=' "$config/Velkor.0/Comp.conf" || fail "Velkor's close saved no placement"
 grep -q '^Left=' "$config/Velkor.0/Net.conf" || fail "Marlink's close saved no placement"

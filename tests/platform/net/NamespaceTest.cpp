@@ -136,7 +136,9 @@ TEST(NetNamespaceTest, ALabDeletesTheNamespacesLeftByTestsThatAreGoneAndNoOthers
     { NamespaceLab lab; }
     for (const Case& c : cases) {
         EXPECT_EQ(std::filesystem::exists("/run/netns/" + c.name), !c.deleted) << c.name;
-        std::system(("ip netns delete " + c.name + " 2>/dev/null").c_str());
+        if (std::filesystem::exists("/run/netns/" + c.name)) {
+            EXPECT_EQ(std::system(("ip netns delete " + c.name).c_str()), 0) << c.name;
+        }
     }
 }
 

@@ -11,13 +11,13 @@ namespace {
 constexpr int kDesignPixels = 100;
 } // namespace
 
-QImage NewImage(QSize size, int scale) {
+QImage NewImage(QSize size, qreal scale) {
     QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-void Begin(QPainter& painter, QImage& image, int scale) {
+void Begin(QPainter& painter, QImage& image, qreal scale) {
     painter.begin(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);

@@ -8,11 +8,12 @@
 // Every table picture is drawn in logical pixels on an image of `scale` times its size.
 namespace tableart {
 
-// A transparent image of `size` logical pixels at `scale`.
-QImage NewImage(QSize size, int scale);
+// A transparent image of `size` logical pixels at `scale` (the desktop's icon sizes need scales
+// that are not whole numbers).
+QImage NewImage(QSize size, qreal scale);
 
 // Begins `painter` on `image`, antialiased, scaled to logical pixels.
-void Begin(QPainter& painter, QImage& image, int scale);
+void Begin(QPainter& painter, QImage& image, qreal scale);
 
 // The outline of `text` in Liberation Sans (bold or not), its digits `height` logical pixels
 // tall, centred on `centre` and squeezed vertically by `squash` (1 is upright), as on a face

@@ -9,6 +9,7 @@ namespace tableart {
 
 constexpr int kIconSize = 32;
 
-QImage DrawIcon(int scale, bool network = false);
+// At `scale`, kIconSize * scale pixels wide: 1 and 2 for the library, the desktop's sizes besides.
+QImage DrawIcon(qreal scale, bool network = false);
 
 } // namespace tableart

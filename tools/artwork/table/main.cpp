@@ -3,7 +3,8 @@
 // Usage: tableart <folder>
 // Writes <id>@<scale>x.png for every picture at scales 1 and 2, shape_<id>.rgn for every
 // shape, `manifest` (the list that resembed embeds) and contact_sheet.png; and the programs'
-// icons at scale 4 (icon_<id>@4x.png) for the desktop's menus, which the library does not carry.
+// icons at the sizes of the desktop's menus and software centres (icon_<id>_<size>.png), drawn
+// at each size rather than scaled from another, which the library does not carry.
 
 #include "tarvel/resources/ResourceIds.h"
 #include "tools/artwork/table/Art.h"
@@ -67,9 +68,12 @@ bool EmitArt(const QDir& folder, QTextStream& manifest, const tableart::Art& art
 bool EmitDesktopIcons(const QDir& folder) {
     const std::pair<unsigned, bool> icons[] = {{kProgramIcon, false}, {kNetProgramIcon, true}};
     for (const auto& [id, network] : icons) {
-        const QString path = folder.filePath(QString("icon_%1@4x.png").arg(id));
-        if (!WriteFile(path, EncodePng(tableart::DrawIcon(4, network))))
-            return Fail("cannot write", path);
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+            const QString path = folder.filePath(QString("icon_%1_%2.png").arg(id).arg(size));
+            const qreal scale = qreal(size) / tableart::kIconSize;
+            if (!WriteFile(path, EncodePng(tableart::DrawIcon(scale, network))))
+                return Fail("cannot write", path);
+        }
     }
     return true;
 }
