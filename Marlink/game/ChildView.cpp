@@ -103,7 +103,17 @@ void CChildView::Release() {
     CTableView::Release();
     CSearchPlayers::stopProgress = false;
     directPlay.cancelSearch = false;
-    nextGameEnabled = 0;
+    SetNextGameEnabled(0);
+}
+
+void CChildView::SetCommandsEnabled(bool enabled) {
+    if (commandsEnabled.exchange(enabled) != enabled)
+        CommandsChanged();
+}
+
+void CChildView::SetNextGameEnabled(int enabled) {
+    if (nextGameEnabled.exchange(enabled) != enabled)
+        CommandsChanged();
 }
 
 FlushState CChildView::StateAtFlush() const {
@@ -231,7 +241,9 @@ void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
     record.playerId = 0;
     if (partyPlayer)
         --table.numberPlayers;
+    // The seats close up before anyone is told, so that the message shows the table as it is.
     CompactSeats();
+    ShowSeats();
     AfterPlayerLeft(name, partyPlayer);
     ShowSeats();
 }
@@ -302,10 +314,12 @@ void CChildView::EndParty() {
     dealDone = true;
     initiator = false;
     awaitingPlayers = false;
-    nextGameEnabled = 0;
+    // The stakes of a game broken off belong to nobody now; the next party starts from 0.
+    table.bank.SetMoney(0);
     // A click whose card was under way ends with the party, or no card could be clicked in
     // the next one.
     clickEnabled = true;
+    SetNextGameEnabled(0);
     CommandsChanged();
 }
 
@@ -448,8 +462,7 @@ void CChildView::OnNewParty() {
 }
 
 void CChildView::OnNextGame() {
-    nextGameEnabled = 0;
-    CommandsChanged();
+    SetNextGameEnabled(0);
     if (!IsIdle()) {
         sendQueue.SendStop();
         SetTimer(kNextGameTimer, 0);

@@ -100,7 +100,7 @@ protected:
 private:
     // The send queue's view of this peer.
     FlushState StateAtFlush() const override;
-    void OnHandshakeSent() override { commandsEnabled = false; }
+    void OnHandshakeSent() override { SetCommandsEnabled(false); }
     void RunOnFreeTable(std::function<void()> work) override { WhenTableFree(std::move(work)); }
 
     // The session's players.
@@ -145,6 +145,9 @@ private:
     void OnSettings();
     void ShowLabel(const std::string& text);
     void ShowSeats();
+    // What the toolbar offers follows these at once, from whichever thread they change on.
+    void SetCommandsEnabled(bool enabled);
+    void SetNextGameEnabled(int enabled);
 
     void LoadSettings();
 

@@ -146,7 +146,7 @@ void CChildView::DropHeld(CDirectPlay::PlayerId sender) {
 void CChildView::ApplyChecked(const GameMessage& message) {
     OnGameMessageApplied(message);
     Apply(message);
-    commandsEnabled = true;
+    SetCommandsEnabled(true);
 }
 
 // Who may send what, and what it may say, from this peer's own copy of the game.
@@ -270,6 +270,9 @@ void CChildView::OnReInitPlayers() {
 void CChildView::OnNewPartyMessage(const MsgNewParty& m) {
     table.amountMoney = m.amountMoney;
     partyEnded = false;
+    // A click of the party before whose card never came back would keep this one from
+    // taking any.
+    clickEnabled = true;
     table.EndMessageWnd();
     table.pack.CardsToPack();
     ResetParty();
