@@ -124,6 +124,18 @@ FlushState CChildView::StateAtFlush() const {
     return state;
 }
 
+// The seats after the session's count, and those of players gone whom no step has let the
+// table forget yet, are nobody's.
+std::vector<std::uint32_t> CChildView::AwaitedPeers() const {
+    std::vector<std::uint32_t> peers;
+    const int players = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    for (int seat = 2; seat <= players; ++seat)
+        if (const CDataPlayer& p = table.Player(seat).data;
+            p.playerId != 0 && p.flag == 1 && directPlay.GetPlayerInfo(p.playerId))
+            peers.push_back(p.playerId);
+    return peers;
+}
+
 LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     // A player who comes or goes, or a host who goes, changes what the toolbar offers.
@@ -138,9 +150,11 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case CDirectPlay::WM_NET_PLAYER_CHANGED:
         OnPlayerChanged(static_cast<CDirectPlay::PlayerId>(wParam));
         return 0;
-    case CDirectPlay::WM_NET_HANDSHAKE:
-        sendQueue.OnHandshake(CDirectPlay::TakeMessage(lParam)->bytes);
+    case CDirectPlay::WM_NET_HANDSHAKE: {
+        const std::unique_ptr<CDirectPlay::Received> received = CDirectPlay::TakeMessage(lParam);
+        sendQueue.OnHandshake(received->bytes, received->sender);
         return 0;
+    }
     case CDirectPlay::WM_NET_MESSAGE:
         OnGameMessage(*CDirectPlay::TakeMessage(lParam));
         return 0;

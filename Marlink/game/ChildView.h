@@ -101,6 +101,8 @@ private:
     // The send queue's view of this peer.
     FlushState StateAtFlush() const override;
     void OnHandshakeSent() override { SetCommandsEnabled(false); }
+    // The other players of the party: a peer outside it holds nobody.
+    std::vector<std::uint32_t> AwaitedPeers() const override;
     void RunOnFreeTable(std::function<void()> work) override { WhenTableFree(std::move(work)); }
 
     // The session's players.
