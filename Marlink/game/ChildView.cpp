@@ -103,7 +103,17 @@ void CChildView::Release() {
     CTableView::Release();
     CSearchPlayers::stopProgress = false;
     directPlay.cancelSearch = false;
-    nextGameEnabled = 0;
+    SetNextGameEnabled(0);
+}
+
+void CChildView::SetCommandsEnabled(bool enabled) {
+    if (commandsEnabled.exchange(enabled) != enabled)
+        CommandsChanged();
+}
+
+void CChildView::SetNextGameEnabled(int enabled) {
+    if (nextGameEnabled.exchange(enabled) != enabled)
+        CommandsChanged();
 }
 
 FlushState CChildView::StateAtFlush() const {
@@ -112,6 +122,18 @@ FlushState CChildView::StateAtFlush() const {
     state.gameNumber = rules.gameNumber;
     state.clickedCard = clickedCard;
     return state;
+}
+
+// The seats after the session's count, and those of players gone whom no step has let the
+// table forget yet, are nobody's.
+std::vector<std::uint32_t> CChildView::AwaitedPeers() const {
+    std::vector<std::uint32_t> peers;
+    const int players = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    for (int seat = 2; seat <= players; ++seat)
+        if (const CDataPlayer& p = table.Player(seat).data;
+            p.playerId != 0 && p.flag == 1 && directPlay.GetPlayerInfo(p.playerId))
+            peers.push_back(p.playerId);
+    return peers;
 }
 
 LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -128,9 +150,11 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case CDirectPlay::WM_NET_PLAYER_CHANGED:
         OnPlayerChanged(static_cast<CDirectPlay::PlayerId>(wParam));
         return 0;
-    case CDirectPlay::WM_NET_HANDSHAKE:
-        sendQueue.OnHandshake(CDirectPlay::TakeMessage(lParam)->bytes);
+    case CDirectPlay::WM_NET_HANDSHAKE: {
+        const std::unique_ptr<CDirectPlay::Received> received = CDirectPlay::TakeMessage(lParam);
+        sendQueue.OnHandshake(received->bytes, received->sender);
         return 0;
+    }
     case CDirectPlay::WM_NET_MESSAGE:
         OnGameMessage(*CDirectPlay::TakeMessage(lParam));
         return 0;
@@ -235,7 +259,9 @@ void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
     record.playerId = 0;
     if (partyPlayer)
         --table.numberPlayers;
+    // The seats close up before anyone is told, so that the message shows the table as it is.
     CompactSeats();
+    ShowSeats();
     AfterPlayerLeft(name, partyPlayer);
     ShowSeats();
 }
@@ -306,10 +332,12 @@ void CChildView::EndParty() {
     dealDone = true;
     initiator = false;
     awaitingPlayers = false;
-    nextGameEnabled = 0;
+    // The stakes of a game broken off belong to nobody now; the next party starts from 0.
+    table.bank.SetMoney(0);
     // A click whose card was under way ends with the party, or no card could be clicked in
     // the next one.
     clickEnabled = true;
+    SetNextGameEnabled(0);
     CommandsChanged();
 }
 
@@ -469,8 +497,7 @@ void CChildView::OnNewParty() {
 }
 
 void CChildView::OnNextGame() {
-    nextGameEnabled = 0;
-    CommandsChanged();
+    SetNextGameEnabled(0);
     if (!IsIdle()) {
         sendQueue.SendStop();
         SetTimer(kNextGameTimer, 0);

@@ -108,7 +108,9 @@ protected:
 private:
     // The send queue's view of this peer.
     FlushState StateAtFlush() const override;
-    void OnHandshakeSent() override { commandsEnabled = false; }
+    void OnHandshakeSent() override { SetCommandsEnabled(false); }
+    // The other players of the party: a peer outside it holds nobody.
+    std::vector<std::uint32_t> AwaitedPeers() const override;
     void RunOnFreeTable(std::function<void()> work) override { WhenTableFree(std::move(work)); }
 
     // The session's players.
@@ -153,6 +155,9 @@ private:
     void OnSettings();
     void ShowLabel(const std::string& text);
     void ShowSeats();
+    // What the toolbar offers follows these at once, from whichever thread they change on.
+    void SetCommandsEnabled(bool enabled);
+    void SetNextGameEnabled(int enabled);
 
     void LoadSettings();
 

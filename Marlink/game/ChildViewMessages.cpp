@@ -175,7 +175,7 @@ void CChildView::ApplyChecked(const GameMessage& message) {
     } catch (const std::exception&) {
         Failed(FailureBox(CodeOf(message)));
     }
-    commandsEnabled = true;
+    SetCommandsEnabled(true);
 }
 
 // Who may send what, and what it may say, from this peer's own copy of the game.
@@ -299,6 +299,9 @@ void CChildView::OnReInitPlayers() {
 void CChildView::OnNewPartyMessage(const MsgNewParty& m) {
     table.amountMoney = m.amountMoney;
     partyEnded = false;
+    // A click of the party before whose card never came back would keep this one from
+    // taking any.
+    clickEnabled = true;
     table.EndMessageWnd();
     table.pack.CardsToPack();
     ResetParty();

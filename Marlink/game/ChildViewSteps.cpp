@@ -67,6 +67,9 @@ void CChildView::TurnDecision(const MsgGoPlayer& m) {
     const int mover = rules.currentPlayer;
     const std::string name = table.Player(mover).GetName();
     if (opening || rules.BuildPlayableCards(mover)) {
+        // One's own turn takes a click whatever became of the last one.
+        if (mover == 1)
+            clickEnabled = true;
         ShowLabel(mover == 1 ? kYourTurnText : "Ходит " + name + "!");
     } else if (OwnsACard(table, mover)) {
         if (mover == 1 && TakesPart()) {
@@ -217,8 +220,7 @@ void CChildView::EndGame() {
     CPlayer& player = table.Player(winner);
     if (!over) {
         if (winner == 1) {
-            nextGameEnabled = 1;
-            CommandsChanged();
+            SetNextGameEnabled(1);
             ShowLabel(kYouWonText);
         } else {
             ShowLabel("Выиграл игрок " + player.GetName() + "!");

@@ -51,14 +51,17 @@ void CSendQueue::OnAskTimer() {
     if (!owner.IsIdle())
         return;
     window.KillTimer(kAskTimer);
-    if (CDirectPlay::sessionPlayers <= 1) {
-        ++question;
+    ++question;
+    // A new question: the answers to the ones before it no longer count.
+    readyReplies = 0;
+    awaited.clear();
+    if (CDirectPlay::sessionPlayers > 1)
+        awaited = owner.AwaitedPeers();
+    if (awaited.empty()) {
         Flush();
         return;
     }
-    // A new question: the answers to the ones before it no longer count.
-    readyReplies = 0;
-    Send(MsgQueryReady{{++question, session.localPlayerId}}, true);
+    Send(MsgQueryReady{{question, session.localPlayerId}}, true);
     owner.OnHandshakeSent();
 }
 
@@ -67,14 +70,14 @@ void CSendQueue::OnPlayerLeft() {
         window.SetTimer(kAskTimer, timing::TimerMs(kAskPeriod));
 }
 
-void CSendQueue::OnHandshake(std::span<const std::uint8_t> bytes) {
+void CSendQueue::OnHandshake(std::span<const std::uint8_t> bytes, std::uint32_t sender) {
     const std::optional<GameMessage> message = Parse(bytes);
     if (!message)
         return;
     if (const auto* question = std::get_if<MsgQueryReady>(&*message))
         Answer(*question);
     else if (const auto* answer = std::get_if<MsgReady>(&*message))
-        OnReady(*answer);
+        OnReady(*answer, sender);
 }
 
 void CSendQueue::Answer(const MsgQueryReady& question) {
@@ -92,10 +95,13 @@ void CSendQueue::Answer(const MsgQueryReady& question) {
     });
 }
 
-void CSendQueue::OnReady(const MsgReady& answer) {
-    // Every other peer was idle, but a move that one of them sent at the same time may have
+void CSendQueue::OnReady(const MsgReady& answer, std::uint32_t sender) {
+    if (answer.reserved != question || std::erase(awaited, sender) == 0)
+        return;
+    ++readyReplies;
+    // Every awaited peer was idle, but a move that one of them sent at the same time may have
     // started a step here since this peer asked.
-    if (answer.reserved == question && ++readyReplies == CDirectPlay::sessionPlayers - 1)
+    if (awaited.empty())
         owner.RunOnFreeTable([this] { Flush(); });
 }
 

@@ -20,10 +20,13 @@ namespace platform {
 class Wnd;
 }
 
-// The view's game messages on their way out. Queued codes leave only when every other peer
-// has said it is idle: the asking timer puts the question once this peer is idle itself, each
-// answer is counted, and the last one expected sends the whole queue, built from the state of
-// that moment, to every peer including this one. Chat lines and the stop go at once.
+// The view's game messages on their way out. Queued codes leave only when every other player
+// of the party has said he is idle: the asking timer puts the question once this peer is idle
+// itself, each awaited answer is counted, and the last one sends the whole queue, built from
+// the state of that moment, to every peer including this one. A peer outside the party is
+// asked too, but waited for by nobody: whatever holds him (a box he leaves open, a slow
+// machine) must not hold the game, and he takes the messages in their order all the same.
+// Chat lines and the stop go at once.
 //
 // Threads: QueueMessage from any thread (the game's steps queue); the rest on the view's
 // thread. The answers to questions wait for the idle test on workers of their own, which the
@@ -39,6 +42,8 @@ public:
         // currentPlayer, gameNumber and clickedCard; the rest is the queue's.
         virtual FlushState StateAtFlush() const = 0;
         virtual void OnHandshakeSent() = 0;
+        // The other peers whose answers a batch waits for, all of them still in the session.
+        virtual std::vector<std::uint32_t> AwaitedPeers() const = 0;
         // Runs work on the view's thread once no step writes the table: the flush reads it.
         virtual void RunOnFreeTable(std::function<void()> work) = 0;
 
@@ -50,7 +55,7 @@ public:
     static constexpr std::chrono::milliseconds kAskPeriod{100};
     static constexpr std::chrono::milliseconds kIdlePoll{100};
 
-    // Answers counted for the question out now.
+    // Awaited answers counted for the question out now.
     static std::atomic<int> readyReplies;
 
     CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table, Owner& owner);
@@ -65,8 +70,8 @@ public:
     // A player has left: a question out now may wait for his answer for ever, so it is put
     // again, to those who are left.
     void OnPlayerLeft();
-    // A received ready question or answer; anything else is dropped.
-    void OnHandshake(std::span<const std::uint8_t> bytes);
+    // A ready question or answer received from sender; anything else is dropped.
+    void OnHandshake(std::span<const std::uint8_t> bytes, std::uint32_t sender);
     // A chat line to the other peers; this one shows it itself.
     void SendChat(const std::string& text);
     void SendStop();
@@ -78,7 +83,7 @@ public:
 
 private:
     void Answer(const gamemsg::MsgQueryReady& question);
-    void OnReady(const gamemsg::MsgReady& answer);
+    void OnReady(const gamemsg::MsgReady& answer, std::uint32_t sender);
     void Flush();
     void Send(const gamemsg::GameMessage& message, bool toOthersOnly);
 
@@ -93,6 +98,8 @@ private:
     // every answer gives back unchanged: an answer to an earlier question, given when that
     // peer was idle then, says nothing of now. View's thread only.
     std::uint32_t question = 0;
+    // Who must still answer it. View's thread only.
+    std::vector<std::uint32_t> awaited;
     std::atomic<bool> stopping{false};
     // Last: the workers go before what they use.
     CAnimationThreads answerers;

@@ -19,6 +19,7 @@ struct Case {
     std::string seats; // ids from seat 1
     int atTable;
     bool partyEnded;
+    std::string behind; // the names of the seats shown behind the last message
 };
 
 class LeaveRulesTest : public ::testing::TestWithParam<Case> {
@@ -38,12 +39,30 @@ protected:
         view.table.Player(1).data.flag = GetParam().ownFlag;
         view.table.numberPlayers = 3;
         view.partyEnded = false;
+        // The stakes of the game under way.
+        view.table.bank.SetMoney(30);
+        // Each message notes the seats the table shows behind it.
+        CMessageBox::SetAnswerHook([this](const CMessageBox::Request& request, platform::Wnd*) {
+            shown.push_back(request.message);
+            seatsBehind.push_back(ShownSeats());
+            return CMessageBox::kFirst;
+        });
         // A click under way: its card's message has not come back yet.
         view.clickEnabled = false;
     }
     ~LeaveRulesTest() override {
         view.Shutdown();
         loop.ProcessPending();
+        CMessageBox::SetAnswerHook({});
+    }
+
+    // The names of the seats shown, from seat 1.
+    std::string ShownSeats() const {
+        std::string names;
+        for (int seat = 1; seat <= 4; ++seat)
+            if (view.table.Player(seat).nameLabel.IsTextShown())
+                names += view.table.Player(seat).GetName() + " ";
+        return names;
     }
 
     std::string Seats() const {
@@ -55,9 +74,10 @@ protected:
 
     TestPace pace;
     platform::MessageLoop loop;
-    ShownMessages shownMessages{loop};
     platform::Wnd frame;
     PlayingView view;
+    std::vector<std::string> shown;
+    std::vector<std::string> seatsBehind;
 };
 
 TEST_P(LeaveRulesTest, TheSeatsCloseUpAndThePlayersAreToldAsTheirPlaceInThePartyGives) {
@@ -65,8 +85,12 @@ TEST_P(LeaveRulesTest, TheSeatsCloseUpAndThePlayersAreToldAsTheirPlaceInTheParty
     for (CDirectPlay::PlayerId id : c.leaving)
         view.PostMessage(CDirectPlay::WM_NET_PLAYER_DESTROYED, id);
     loop.ProcessPending();
-    EXPECT_EQ(ShownMessages::Of(&view), c.shown);
+    EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Seats(), c.seats);
+    // The last message finds the seats already closed up.
+    EXPECT_EQ(seatsBehind.empty() ? "" : seatsBehind.back(), c.behind);
+    // The bank of a party broken off, or of a peer left alone, is empty.
+    EXPECT_EQ(view.table.bank.GetMoney(), c.partyEnded ? 0 : 30);
     EXPECT_EQ(view.table.numberPlayers, c.atTable);
     EXPECT_EQ(view.partyEnded, c.partyEnded);
     // A party broken off ends the click with it, or the next party could take no click.
@@ -79,31 +103,48 @@ const std::string kNewParty = "\nВозможно начало новой пар
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeaveRulesTest,
-    ::testing::Values(
-        Case{"NobodySeated", 0, {99}, {}, "10 20 30 40 ", 3, false},
-        Case{"WaitingPlayer", 1, {40}, {}, "10 20 30 0 ", 3, false},
-        Case{"PartyPlayer", 1, {30}, {"Игру покинул игрок C!" + kBroken}, "10 20 40 0 ", 2, true},
-        Case{"TwoAtOnce",
-             1,
-             {30, 20},
-             {"Игру покинул игрок C!" + kBroken, "Игру покинул игрок B!" + kBroken},
-             "10 40 0 0 ",
-             1,
-             true},
-        Case{"PartyPlayerSeenByAWatcher",
-             0,
-             {30},
-             {"Игру покинул игрок C!" + kNewParty},
-             "10 20 40 0 ",
-             2,
-             true},
-        Case{"WaitingPlayerSeenByAWatcher",
-             0,
-             {40},
-             {"Игру покинул игрок D!"},
-             "10 20 30 0 ",
-             3,
-             false}),
+    ::testing::Values(Case{"NobodySeated", 0, {99}, {}, "10 20 30 40 ", 3, false, ""},
+                      Case{"WaitingPlayer", 1, {40}, {}, "10 20 30 0 ", 3, false, ""},
+                      Case{"PartyPlayer",
+                           1,
+                           {30},
+                           {"Игру покинул игрок C!" + kBroken},
+                           "10 20 40 0 ",
+                           2,
+                           true,
+                           "A B "},
+                      Case{"TwoAtOnce",
+                           1,
+                           {30, 20},
+                           {"Игру покинул игрок C!" + kBroken, "Игру покинул игрок B!" + kBroken},
+                           "10 40 0 0 ",
+                           1,
+                           true,
+                           "A "},
+                      Case{"PartyPlayerSeenByAWatcher",
+                           0,
+                           {30},
+                           {"Игру покинул игрок C!" + kNewParty},
+                           "10 20 40 0 ",
+                           2,
+                           true,
+                           "A B "},
+                      Case{"AllTheOthers",
+                           1,
+                           {40, 30, 20},
+                           {"Игру покинул игрок C!" + kBroken},
+                           "10 20 0 0 ",
+                           1,
+                           true,
+                           "A B "},
+                      Case{"WaitingPlayerSeenByAWatcher",
+                           0,
+                           {40},
+                           {"Игру покинул игрок D!"},
+                           "10 20 30 0 ",
+                           3,
+                           false,
+                           "A B C "}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

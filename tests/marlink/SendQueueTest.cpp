@@ -23,7 +23,9 @@ public:
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override {
         if (msg == CDirectPlay::WM_NET_HANDSHAKE && queue) {
-            queue->OnHandshake(CDirectPlay::TakeMessage(lParam)->bytes);
+            const std::unique_ptr<CDirectPlay::Received> received =
+                CDirectPlay::TakeMessage(lParam);
+            queue->OnHandshake(received->bytes, received->sender);
             return 0;
         }
         return RecordingView::WindowProc(msg, wParam, lParam);
@@ -37,6 +39,7 @@ public:
     bool IsIdle() const override { return idle; }
     FlushState StateAtFlush() const override { return {}; }
     void OnHandshakeSent() override { ++handshakesSent; }
+    std::vector<std::uint32_t> AwaitedPeers() const override { return awaited; }
     void RunOnFreeTable(std::function<void()> work) override { work(); }
 
     // The codes received, in order.
@@ -51,6 +54,8 @@ public:
     std::atomic<int> handshakesSent{0};
     std::atomic<int> askTicks{0};
     CSendQueue* queue = nullptr;
+    // The other players of the party.
+    std::vector<std::uint32_t> awaited;
 };
 
 // A peer: the view outlives the session, which outlives the queue.
@@ -96,6 +101,11 @@ protected:
             return true;
         }));
         CDirectPlay::sessionPlayers = 3; // one process counts the players of all three
+        // All three play.
+        for (QueuePeer* p : {&host, &a, &b})
+            for (QueuePeer* other : {&host, &a, &b})
+                if (other != p)
+                    p->view.awaited.push_back(other->node.play->localPlayerId);
     }
     bool AllReceived(const std::vector<int>& codes) {
         return Wait([&] {
@@ -136,6 +146,19 @@ TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion
     ASSERT_TRUE(Wait([&] { return b.view.handshakesSent == 2; }));
     EXPECT_EQ(CSendQueue::readyReplies, 0) << "b's answer to the first question counts for nothing";
     EXPECT_EQ(host.view.Received().size(), 2u);
+}
+
+// b watches: he is asked, but nobody waits for him, busy or held as he may be, and the batch
+// reaches him too.
+TEST_F(SendQueueTest, APeerOutsideThePartyHoldsNoBatch) {
+    ASSERT_NO_FATAL_FAILURE(Meet());
+    host.view.awaited = {a.node.play->localPlayerId.load()};
+    b.view.idle = false;
+    host.queue->QueueMessage(msgGoPlayer);
+    host.queue->QueueMessage(msgRoll);
+    ASSERT_TRUE(AllReceived({msgGoPlayer, msgRoll}));
+    EXPECT_EQ(b.view.handshakesSent, 0) << "b never answered";
+    EXPECT_EQ(CSendQueue::readyReplies, 0);
 }
 
 TEST_F(SendQueueTest, NoQuestionLeavesAPeerThatIsBusyAndAClientBuildsNoHostMessages) {

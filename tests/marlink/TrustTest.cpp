@@ -20,10 +20,27 @@ using namespace marlinktest;
 using namespace gamemsg;
 using PlayerId = CDirectPlay::PlayerId;
 
+// The frame reads what its toolbar offers each time the view says it may have changed, as the
+// program's frame does: (commands taken at all, "Игра далее").
+class ToolbarFrame : public platform::Wnd {
+public:
+    platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override {
+        if (msg == platform::WM_IDLEUPDATECMDUI && view)
+            shown = {view->commandsEnabled.load(),
+                     view->IsCommandEnabled(CChildView::ID_NEXT_GAME)};
+        return platform::Wnd::WindowProc(msg, wParam, lParam);
+    }
+
+    const CChildView* view = nullptr;
+    std::pair<bool, bool> shown{true, false};
+};
+
 class TrustTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CDirectPlay::sessionPlayers = 0;
+        frame.view = &view;
         frame.CreateWnd(nullptr, {0, 0, 800, 600});
         ASSERT_TRUE(view.Create(&frame, {0, 0, 800, 600}));
         const int port = FreePort();
@@ -106,6 +123,26 @@ protected:
         ASSERT_TRUE(Wait([&] { return !view.rules.playableCards.empty(); }));
     }
 
+    // The view's turn on the host's nine of suit 4, which the host has just laid.
+    void ViewsTurn() {
+        Deliver(host, MsgGoCard{hostId, 4, 4});
+        ASSERT_NO_FATAL_FAILURE(ViewsTurnAgain());
+    }
+    void ViewsTurnAgain() {
+        Deliver(host, MsgGoPlayer{viewId});
+        ASSERT_EQ(view.rules.currentPlayer, 1);
+        ASSERT_FALSE(view.rules.playableCards.empty());
+    }
+    // Clicks the first card the view may lay: true when the click was taken.
+    bool ClickPlayable() {
+        const PlayableCard entry = view.rules.playableCards.front();
+        CCard* card = CGameRules::FindHandCard(view.table, 1, entry.suit, entry.rank);
+        const std::size_t queued = view.sendQueue.Queued().size();
+        view.PostMessage(platform::WM_CARD_CLICKED, reinterpret_cast<platform::WPARAM>(card));
+        loop.ProcessPending();
+        return view.sendQueue.Queued().size() == queued + 1 && !view.clickEnabled;
+    }
+
     // A card of the seat's hand that is not in the playable list.
     CCard* UnplayableOf(int seat) {
         for (int k = 0; k < view.table.pack.GetNumberCardsInPack(); ++k) {
@@ -119,7 +156,7 @@ protected:
     TestPace pace;
     platform::MessageLoop loop;
     ShownMessages shown{loop};
-    platform::Wnd frame;
+    ToolbarFrame frame;
     PlayingView view;
     SessionNode host{"Host"};
     PlayerId hostId = 0;
@@ -256,6 +293,49 @@ TEST_F(TrustTest, AnEarlyMoveIsDroppedWhenThePartyIsBrokenOff) {
     ASSERT_TRUE(Wait([&] { return view.partyEnded && view.IsIdle(); }));
     for (std::size_t k = before; k < view.digests.size(); ++k)
         EXPECT_NE(view.digests[k].rfind("11 ", 0), 0u) << "a card was laid: " << view.digests[k];
+}
+
+// The bare host answers no question, so a card clicked here never comes back. A player joins
+// and leaves meanwhile. The view's next turn, and a new party, take a click all the same.
+TEST_F(TrustTest, AClickWhoseCardNeverCameBackKeepsNeitherTheNextTurnNorTheNextPartyFromAClick) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ViewsTurn());
+    ASSERT_TRUE(ClickPlayable());
+    {
+        SessionNode third("Third");
+        ASSERT_NO_FATAL_FAILURE(Join(third));
+        third.play.reset();
+        ASSERT_TRUE(Wait([&] { return CDirectPlay::sessionPlayers == 2 && view.IsIdle(); }));
+    }
+    ASSERT_NO_FATAL_FAILURE(ViewsTurnAgain());
+    EXPECT_TRUE(ClickPlayable()) << "the next turn of the view's own";
+
+    Deliver(host, MsgNewParty{100});
+    EXPECT_TRUE(view.clickEnabled) << "a new party";
+    Deliver(host, FaceOrderDeal(hostId));
+    Deliver(host, MsgGoPlayer{hostId});
+    ASSERT_NO_FATAL_FAILURE(ViewsTurn());
+    EXPECT_TRUE(ClickPlayable()) << "the turn of the new party";
+}
+
+// The toolbar is greyed while this peer's question or answer is out and offers its commands
+// again with the next game message; a new party takes "Игра далее" from a winner.
+TEST_F(TrustTest, TheToolbarFollowsTheHandshakeAndTheNextGameAsTheyChange) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    loop.ProcessPending();
+    ASSERT_EQ(frame.shown, std::make_pair(true, false));
+    host.play->SendToAll(Build(MsgQueryReady{{1, hostId}}), true);
+    ASSERT_TRUE(Wait([&] { return !host.view.Of(CDirectPlay::WM_NET_HANDSHAKE).empty(); }));
+    EXPECT_TRUE(Wait([&] { return !frame.shown.first; })) << "greyed by the answer";
+    Deliver(host, MsgPlayersChat{hostId, "дальше"});
+    EXPECT_TRUE(Wait([&] { return frame.shown.first; })) << "offered again";
+
+    // As a win leaves the winner's table, with the toolbar shown so.
+    view.nextGameEnabled = 1;
+    frame.PostMessage(platform::WM_IDLEUPDATECMDUI);
+    ASSERT_TRUE(Wait([&] { return frame.shown.second; }));
+    Deliver(host, MsgNewParty{100});
+    EXPECT_TRUE(Wait([&] { return !frame.shown.second; })) << "taken by the new party";
 }
 
 } // namespace
