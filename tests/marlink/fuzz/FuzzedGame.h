@@ -11,13 +11,18 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace marlinkfuzz {
 
-// A view that tells which game message it applied last.
+// A view that tells which game message it applied last. Nobody here answers its ready
+// questions, so nothing it queues is ever sent: what it sent would come back through the
+// session at any later moment, into another input's game.
 class WatchedView : public CChildView {
 public:
     int lastApplied = 0;
+
+    std::vector<std::uint32_t> AwaitedPeers() const override { return {kHostId}; }
 
 protected:
     void OnGameMessageApplied(const gamemsg::GameMessage& message) override {
