@@ -44,6 +44,39 @@ std::vector<std::string> Rotated(std::vector<std::string> seats, std::size_t fir
     return seats;
 }
 
+// The game a digest line was written in.
+int GameOf(const std::string& digest) {
+    const std::size_t at = digest.find("game ");
+    return at == std::string::npos ? 0 : std::stoi(digest.substr(at + 5));
+}
+
+// The turns named, the cards laid and the rolls of a report before its last party started,
+// from the game of its first deal on: the games that a player who came during the party
+// watched from their start.
+std::vector<std::string> MovesBeforeTheLastParty(const std::vector<std::string>& digests,
+                                                 int fromGame) {
+    std::size_t last = digests.size();
+    for (std::size_t k = 0; k < digests.size(); ++k)
+        if (digests[k].rfind("7 ", 0) == 0)
+            last = k;
+    std::vector<std::string> moves;
+    for (std::size_t k = 0; k < last; ++k) {
+        const std::string& line = digests[k];
+        const bool move =
+            line.rfind("10 ", 0) == 0 || line.rfind("11 ", 0) == 0 || line.rfind("12 ", 0) == 0;
+        if (move && GameOf(line) >= fromGame)
+            moves.push_back(line);
+    }
+    return moves;
+}
+
+int FirstDealtGame(const std::vector<std::string>& digests) {
+    for (const std::string& line : digests)
+        if (line.rfind("9 ", 0) == 0)
+            return GameOf(line);
+    return 0;
+}
+
 class ComeAndGoTest : public ::testing::Test {
 protected:
     TestPace pace;
@@ -115,7 +148,7 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
         peer.Note(peer.view.Digest(false));
         peer.Note(std::to_string(peer.view.table.Player(1).GetMoney()));
         if (!peer.PlayParty())
-            return "did not play the second party";
+            return "did not play the second party: " + peer.State();
         return peer.Barrier() ? Closes(peer) : "not let on";
     })) << Failures(session.Finish());
     ASSERT_TRUE(session.Step()) << Failures(session.Finish());
@@ -133,6 +166,13 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
     EXPECT_NE(party.front().find("[4 "), std::string::npos) << party.front();
     for (std::size_t peer = 1; peer < 4; ++peer)
         EXPECT_EQ(LastPartyMismatch(reports[0], reports[peer]), "") << "peer " << peer;
+    // From the first game he saw start, the watcher applied every move of the players, each
+    // on the table they had.
+    const int from = FirstDealtGame(LinesOf(reports[3], ""));
+    ASSERT_GT(from, 0) << "the watcher saw no game start";
+    const std::vector<std::string> played = MovesBeforeTheLastParty(LinesOf(reports[0], ""), from);
+    ASSERT_FALSE(played.empty()) << "no game after the watcher came";
+    EXPECT_EQ(Mismatch(played, MovesBeforeTheLastParty(LinesOf(reports[3], ""), from)), "");
 }
 
 // The host vanishes during a game: the two left are told, the session makes one of them the
