@@ -59,6 +59,10 @@ Progress ProgressOf(int gameNumber, const std::array<CDataPlayer, 4>& players,
     return {gameNumber, won, moves};
 }
 
+bool IsTable(const GameMessage& message) {
+    return std::holds_alternative<MsgDataNewPlayers>(message);
+}
+
 Progress ProgressOf(int gameNumber, const CDecoration& table) {
     std::array<CDataPlayer, 4> players;
     for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
@@ -105,12 +109,15 @@ void CChildView::OnGameMessage(const CDirectPlay::Received& received) {
     WhenTableFree([this, m = *message, sender = received.sender] { Deliver(m, sender); });
 }
 
-// A sender's messages keep their order: behind one held, the next waits too. Past the bound,
-// which a peer that sends what it may not can reach, the oldest is dropped.
+// A sender's messages keep their order: behind one held, the next waits too. The host's table
+// stands alone: it is built from whatever the host had, and a watcher's moves may wait for
+// it. Past the bound, which a peer that sends what it may not can reach, the oldest is
+// dropped.
 void CChildView::Deliver(const GameMessage& message, CDirectPlay::PlayerId sender) {
     constexpr std::size_t kMaxHeld = 32;
-    const bool behind =
-        std::ranges::any_of(held, [&](const HeldMessage& h) { return h.sender == sender; });
+    const bool behind = !IsTable(message) && std::ranges::any_of(held, [&](const HeldMessage& h) {
+        return h.sender == sender && !IsTable(h.message);
+    });
     if (behind || IsEarly(message, sender)) {
         if (held.size() == kMaxHeld)
             held.pop_front();
@@ -165,6 +172,8 @@ bool CChildView::IsEarlyToWatch(const GameMessage& message, CDirectPlay::PlayerI
 bool CChildView::IsAhead(const MsgDataNewPlayers& m) const {
     switch (watch.load()) {
     case Watch::AwaitingHands:
+        // A watcher who came too late to see the game before has its number from this table.
+        return recordsKnown && m.gameNumber > rules.gameNumber;
     case Watch::GameOver:
         return m.gameNumber > rules.gameNumber;
     case Watch::ByMoves:
@@ -179,10 +188,12 @@ bool CChildView::IsAhead(const MsgDataNewPlayers& m) const {
 void CChildView::ReleaseHeld() {
     std::vector<CDirectPlay::PlayerId> waiting;
     for (auto at = held.begin(); at != held.end(); ++at) {
-        if (std::ranges::find(waiting, at->sender) != waiting.end())
+        const bool table = IsTable(at->message);
+        if (!table && std::ranges::find(waiting, at->sender) != waiting.end())
             continue;
         if (IsEarly(at->message, at->sender)) {
-            waiting.push_back(at->sender);
+            if (!table)
+                waiting.push_back(at->sender);
             continue;
         }
         const HeldMessage next = std::move(*at);
@@ -320,7 +331,7 @@ void CChildView::OnDataNewPlayers(const MsgDataNewPlayers& m, CDirectPlay::Playe
             seats::ApplyCards(table, m.cards, table.numberPlayers);
         break;
     case Watch::AwaitingHands:
-        if (m.gameNumber == rules.gameNumber)
+        if (m.gameNumber == rules.gameNumber || (!recordsKnown && m.gameNumber > rules.gameNumber))
             TakeHands(m, sender);
         break;
     case Watch::ByMoves:
@@ -348,7 +359,7 @@ bool CChildView::TakeSeats(const MsgDataNewPlayers& m) {
 
 // A watcher deals nothing: each card goes to the hand of the player the host's table names as
 // its owner, laid or not, and the moves lay them again here. When the table has moves in it
-// already, it waits for them, first of the host's messages.
+// already, it waits for them.
 void CChildView::TakeHands(const MsgDataNewPlayers& m, CDirectPlay::PlayerId sender) {
     if (!recordsKnown && !TakeSeats(m))
         return;
@@ -360,7 +371,7 @@ void CChildView::TakeHands(const MsgDataNewPlayers& m, CDirectPlay::PlayerId sen
     watch = Watch::ByMoves;
     ShowSeats();
     if (IsAhead(m)) {
-        held.push_front({m, sender});
+        held.push_back({m, sender});
         heldCount = held.size();
     }
 }
