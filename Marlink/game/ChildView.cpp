@@ -329,8 +329,7 @@ void CChildView::AfterPlayerLeft(const std::string& name, bool partyPlayer) {
 // game. The next party deals afresh.
 void CChildView::EndParty() {
     // Whatever waited belongs to the party that has ended.
-    held.clear();
-    heldCount = 0;
+    ForgetHeld();
     watch = Watch::ByTables;
     recordsKnown = false;
     table.pack.CardsToPack();

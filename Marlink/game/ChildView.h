@@ -76,7 +76,7 @@ public:
     void OnContextMenu(platform::Point screen) override;
 
     // Game messages held until what they follow has come (see Deliver).
-    std::size_t Held() const { return heldCount; }
+    std::size_t Held() const { return held.size(); }
     // This peer plays the running party (seat 1's flag); else it only watches.
     bool TakesPart() const { return table.Player(1).data.flag == 1; }
 
@@ -135,6 +135,8 @@ private:
     void ReleaseHeld();
     void ApplyChecked(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender);
     void DropHeld(CDirectPlay::PlayerId sender);
+    void CountHeld();
+    void ForgetHeld();
     bool IsTrusted(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender) const;
     bool IsHostPlayer(CDirectPlay::PlayerId id) const;
     bool IsPartyPlayer(CDirectPlay::PlayerId id) const;
@@ -204,8 +206,9 @@ private:
     std::atomic<CDirectPlay::PlayerId> lastMover{0};
     // Every link keeps its order, but the links none between them: a peer may move on a
     // message of a third that is still on its way here. Such a move waits here, in the order
-    // messages came, until what it follows has been applied; while one waits this peer is
-    // not idle, so it answers no ready question and nobody sends on until it has caught up.
+    // messages came, until what it follows has been applied; while one waits a player's peer
+    // is not idle, so it answers no ready question and nobody sends on until it has caught
+    // up. Nobody waits for a watcher, who holds what he must without being busy.
     struct HeldMessage {
         gamemsg::GameMessage message;
         CDirectPlay::PlayerId sender = 0;
@@ -222,7 +225,8 @@ private:
     // The watcher's money and scores were the party's when the game started: he followed the
     // game before it, or the party started while he watched.
     std::atomic<bool> recordsKnown{false};
-    // Read by the idle test on the answering workers.
+    // The messages held that keep this peer from being idle; read by the idle test on the
+    // answering workers.
     std::atomic<std::size_t> heldCount{0};
     // The last line of each other player, by his id: a row shows the line of whoever sits at
     // it now, since the seats move when a player leaves.

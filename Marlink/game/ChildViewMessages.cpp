@@ -59,8 +59,13 @@ Progress ProgressOf(int gameNumber, const std::array<CDataPlayer, 4>& players,
     return {gameNumber, won, moves};
 }
 
-bool IsTable(const GameMessage& message) {
-    return std::holds_alternative<MsgDataNewPlayers>(message);
+// The moves of a game keep each sender's order; the players' lists, the host's table and the
+// start of a party stand alone, each built from all its sender had.
+bool KeepsOrder(const GameMessage& message) {
+    return std::holds_alternative<MsgNextGame>(message) ||
+           std::holds_alternative<MsgDistrCards>(message) ||
+           std::holds_alternative<MsgGoPlayer>(message) ||
+           std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
 }
 
 Progress ProgressOf(int gameNumber, const CDecoration& table) {
@@ -109,20 +114,18 @@ void CChildView::OnGameMessage(const CDirectPlay::Received& received) {
     WhenTableFree([this, m = *message, sender = received.sender] { Deliver(m, sender); });
 }
 
-// A sender's messages keep their order: behind one held, the next waits too. The host's table
-// stands alone: it is built from whatever the host had, and a watcher's moves may wait for
-// it. Past the bound, which a peer that sends what it may not can reach, the oldest is
-// dropped.
+// A sender's moves keep their order: behind one held, the next waits too. Past the bound,
+// which a peer that sends what it may not can reach, the oldest is dropped.
 void CChildView::Deliver(const GameMessage& message, CDirectPlay::PlayerId sender) {
     constexpr std::size_t kMaxHeld = 32;
-    const bool behind = !IsTable(message) && std::ranges::any_of(held, [&](const HeldMessage& h) {
-        return h.sender == sender && !IsTable(h.message);
-    });
+    const bool behind = KeepsOrder(message) && std::ranges::any_of(held, [&](const HeldMessage& h) {
+                            return h.sender == sender && KeepsOrder(h.message);
+                        });
     if (behind || IsEarly(message, sender)) {
         if (held.size() == kMaxHeld)
             held.pop_front();
         held.push_back({message, sender});
-        heldCount = held.size();
+        CountHeld();
         return;
     }
     if (IsTrusted(message, sender))
@@ -188,17 +191,17 @@ bool CChildView::IsAhead(const MsgDataNewPlayers& m) const {
 void CChildView::ReleaseHeld() {
     std::vector<CDirectPlay::PlayerId> waiting;
     for (auto at = held.begin(); at != held.end(); ++at) {
-        const bool table = IsTable(at->message);
-        if (!table && std::ranges::find(waiting, at->sender) != waiting.end())
+        const bool ordered = KeepsOrder(at->message);
+        if (ordered && std::ranges::find(waiting, at->sender) != waiting.end())
             continue;
         if (IsEarly(at->message, at->sender)) {
-            if (!table)
+            if (ordered)
                 waiting.push_back(at->sender);
             continue;
         }
         const HeldMessage next = std::move(*at);
         held.erase(at);
-        heldCount = held.size();
+        CountHeld();
         if (IsTrusted(next.message, next.sender))
             ApplyChecked(next.message, next.sender);
         // What it starts may move cards: the next is looked at on the table it leaves.
@@ -208,10 +211,21 @@ void CChildView::ReleaseHeld() {
     }
 }
 
+// A player's peer that holds a message is not idle, and the party waits for it; nobody
+// waits for a watcher's.
+void CChildView::CountHeld() {
+    heldCount = TakesPart() ? held.size() : 0;
+}
+
+void CChildView::ForgetHeld() {
+    held.clear();
+    CountHeld();
+}
+
 // A player's messages go with him: what they follow may never come now.
 void CChildView::DropHeld(CDirectPlay::PlayerId sender) {
     std::erase_if(held, [sender](const HeldMessage& h) { return h.sender == sender; });
-    heldCount = held.size();
+    CountHeld();
 }
 
 // A message whose handling fails is dropped where it failed; the next one is handled as usual.
@@ -222,6 +236,8 @@ void CChildView::ApplyChecked(const GameMessage& message, CDirectPlay::PlayerId 
     } catch (const std::exception&) {
         Failed(FailureBox(CodeOf(message)));
     }
+    // The message may have made a watcher a player, or a player a watcher.
+    CountHeld();
     SetCommandsEnabled(true);
 }
 
@@ -294,6 +310,8 @@ void CChildView::Apply(const GameMessage& message, CDirectPlay::PlayerId sender)
 }
 
 void CChildView::OnInitPlayers(const MsgInitPlayers& m) {
+    // Seated for a party to come, nothing of the one before matters.
+    ForgetHeld();
     if (directPlay.role != CDirectPlay::kHost) {
         if (!seats::SeatPlayers(table, m.players, directPlay.localPlayerId))
             return;
@@ -321,14 +339,15 @@ void CChildView::OnInitNewPlayers(const MsgInitNewPlayers& m) {
 void CChildView::OnDataNewPlayers(const MsgDataNewPlayers& m, CDirectPlay::PlayerId sender) {
     if (TakesPart() || directPlay.role == CDirectPlay::kHost)
         return;
-    // The host sends it while a party runs: the watcher watches it until its end.
-    partyEnded = false;
     const bool older =
         ProgressOf(m.gameNumber, m.players, m.cards) < ProgressOf(rules.gameNumber, table);
     switch (watch.load()) {
     case Watch::ByTables:
-        if (!older && TakeSeats(m))
+        if (!older && TakeSeats(m)) {
             seats::ApplyCards(table, m.cards, table.numberPlayers);
+            // The host sends it while a party runs: the watcher watches it until its end.
+            partyEnded = false;
+        }
         break;
     case Watch::AwaitingHands:
         if (m.gameNumber == rules.gameNumber || (!recordsKnown && m.gameNumber > rules.gameNumber))
@@ -372,7 +391,7 @@ void CChildView::TakeHands(const MsgDataNewPlayers& m, CDirectPlay::PlayerId sen
     ShowSeats();
     if (IsAhead(m)) {
         held.push_back({m, sender});
-        heldCount = held.size();
+        CountHeld();
     }
 }
 
@@ -420,6 +439,7 @@ void CChildView::OnReInitPlayers() {
 
 void CChildView::OnNewPartyMessage(const MsgNewParty& m) {
     table.amountMoney = m.amountMoney;
+    ForgetHeld();
     // A watcher sees the party start: its money and scores are the capital and none.
     watch = Watch::GameOver;
     recordsKnown = true;
