@@ -276,6 +276,7 @@ void CChildView::SitAlone(std::uint8_t ownFlag) {
 
 // The players still here move up into seats 1, 2, ... in their order; the rest are empty.
 void CChildView::CompactSeats() {
+    const auto before = SeatIds();
     std::vector<CDataPlayer> kept;
     for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
         if (table.Player(seat).data.playerId != 0)
@@ -284,6 +285,9 @@ void CChildView::CompactSeats() {
         table.Player(seat).CopyDataPlayer(static_cast<std::size_t>(seat) <= kept.size()
                                               ? kept[static_cast<std::size_t>(seat - 1)]
                                               : CDataPlayer());
+    // On a watcher's table other watchers sit among the party, whose seats move up.
+    if (!TakesPart())
+        FollowSeats(before);
 }
 
 void CChildView::AfterPlayerLeft(const std::string& name, bool partyPlayer) {
@@ -325,8 +329,9 @@ void CChildView::AfterPlayerLeft(const std::string& name, bool partyPlayer) {
 // game. The next party deals afresh.
 void CChildView::EndParty() {
     // Whatever waited belongs to the party that has ended.
-    held.clear();
-    heldCount = 0;
+    ForgetHeld();
+    watch = Watch::ByTables;
+    recordsKnown = false;
     table.pack.CardsToPack();
     partyEnded = true;
     dealDone = true;

@@ -8,6 +8,7 @@
 #include "Marlink/ui/SearchPlayers.h"
 #include "Velkor/game/TableView.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -75,7 +76,7 @@ public:
     void OnContextMenu(platform::Point screen) override;
 
     // Game messages held until what they follow has come (see Deliver).
-    std::size_t Held() const { return heldCount; }
+    std::size_t Held() const { return held.size(); }
     // This peer plays the running party (seat 1's flag); else it only watches.
     bool TakesPart() const { return table.Player(1).data.flag == 1; }
 
@@ -129,17 +130,30 @@ private:
     // Applied when it fits the table, dropped when it does not, held while it may be early.
     void Deliver(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender);
     bool IsEarly(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender) const;
+    bool IsEarlyToWatch(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender) const;
+    bool IsAhead(const gamemsg::MsgDataNewPlayers& m) const;
     void ReleaseHeld();
-    void ApplyChecked(const gamemsg::GameMessage& message);
+    void ApplyChecked(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender);
     void DropHeld(CDirectPlay::PlayerId sender);
+    void CountHeld();
+    void ForgetHeld();
     bool IsTrusted(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender) const;
     bool IsHostPlayer(CDirectPlay::PlayerId id) const;
     bool IsPartyPlayer(CDirectPlay::PlayerId id) const;
     CDirectPlay::PlayerId IdAt(int seat) const;
-    void Apply(const gamemsg::GameMessage& message);
+    void Apply(const gamemsg::GameMessage& message, CDirectPlay::PlayerId sender);
     void OnInitPlayers(const gamemsg::MsgInitPlayers& m);
     void OnInitNewPlayers(const gamemsg::MsgInitNewPlayers& m);
-    void OnDataNewPlayers(const gamemsg::MsgDataNewPlayers& m);
+    void OnDataNewPlayers(const gamemsg::MsgDataNewPlayers& m, CDirectPlay::PlayerId sender);
+    // False, changing nothing, for a list without this peer.
+    bool TakeSeats(const gamemsg::MsgDataNewPlayers& m);
+    void TakeHands(const gamemsg::MsgDataNewPlayers& m, CDirectPlay::PlayerId sender);
+    // The seats' player ids now; after the seats change, the cards and the mover follow their
+    // players to where they sit.
+    std::array<CDirectPlay::PlayerId, CDecoration::kMaxPlayers + 1> SeatIds() const;
+    void FollowSeats(const std::array<CDirectPlay::PlayerId, CDecoration::kMaxPlayers + 1>& before);
+    // The first seat of the party from seat on, round the table.
+    int PartySeatFrom(int seat) const;
     void OnReInitPlayers();
     void OnNewPartyMessage(const gamemsg::MsgNewParty& m);
     void OnNextGameMessage();
@@ -192,14 +206,27 @@ private:
     std::atomic<CDirectPlay::PlayerId> lastMover{0};
     // Every link keeps its order, but the links none between them: a peer may move on a
     // message of a third that is still on its way here. Such a move waits here, in the order
-    // messages came, until what it follows has been applied; while one waits this peer is
-    // not idle, so it answers no ready question and nobody sends on until it has caught up.
+    // messages came, until what it follows has been applied; while one waits a player's peer
+    // is not idle, so it answers no ready question and nobody sends on until it has caught
+    // up. Nobody waits for a watcher, who holds what he must without being busy.
     struct HeldMessage {
         gamemsg::GameMessage message;
         CDirectPlay::PlayerId sender = 0;
     };
     std::deque<HeldMessage> held;
-    // Read by the idle test on the answering workers.
+    // How a peer outside the party follows it. Until a game starts he knows neither the turn
+    // nor who moved last, and takes the host's table whole. From a game's start on he takes
+    // the hands from the owners of the cards in its first table, and then every move as it
+    // comes, held while it is early as on a player's peer; a table of the host's that runs
+    // ahead of those moves waits for them, an older one is dropped. Between the game's end
+    // and the next one's hands, every move waits.
+    enum class Watch { ByTables, AwaitingHands, ByMoves, GameOver };
+    std::atomic<Watch> watch{Watch::ByTables};
+    // The watcher's money and scores were the party's when the game started: he followed the
+    // game before it, or the party started while he watched.
+    std::atomic<bool> recordsKnown{false};
+    // The messages held that keep this peer from being idle; read by the idle test on the
+    // answering workers.
     std::atomic<std::size_t> heldCount{0};
     // The last line of each other player, by his id: a row shows the line of whoever sits at
     // it now, since the seats move when a player leaves.

@@ -43,7 +43,8 @@ const char* FailureBox(int code) {
 }
 
 // How far a party has come: its game, the games won, then the cards laid and the rolls of
-// this game, every one of which only grows while the party runs.
+// this game, every one of which only grows while the party runs. Of the players only those of
+// the party count: the others' records are whatever they brought.
 using Progress = std::tuple<int, int, int>;
 
 Progress ProgressOf(int gameNumber, const std::array<CDataPlayer, 4>& players,
@@ -51,10 +52,20 @@ Progress ProgressOf(int gameNumber, const std::array<CDataPlayer, 4>& players,
     int won = 0;
     int moves = 0;
     for (const CDataPlayer& p : players)
-        won += p.numberVictory, moves += p.numberRoll;
+        if (p.flag == 1)
+            won += p.numberVictory, moves += p.numberRoll;
     for (const CardRecord& c : cards)
         moves += c.state == CCard::kOnTable ? 1 : 0;
     return {gameNumber, won, moves};
+}
+
+// The moves of a game keep each sender's order; the players' lists, the host's table and the
+// start of a party stand alone, each built from all its sender had.
+bool KeepsOrder(const GameMessage& message) {
+    return std::holds_alternative<MsgNextGame>(message) ||
+           std::holds_alternative<MsgDistrCards>(message) ||
+           std::holds_alternative<MsgGoPlayer>(message) ||
+           std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
 }
 
 Progress ProgressOf(int gameNumber, const CDecoration& table) {
@@ -97,41 +108,43 @@ void CChildView::OnGameMessage(const CDirectPlay::Received& received) {
     if (std::holds_alternative<MsgStopProcess>(*message) ||
         std::holds_alternative<MsgPlayersChat>(*message)) {
         if (IsTrusted(*message, received.sender))
-            ApplyChecked(*message);
+            ApplyChecked(*message, received.sender);
         return;
     }
     WhenTableFree([this, m = *message, sender = received.sender] { Deliver(m, sender); });
 }
 
-// A sender's messages keep their order: behind one held, the next waits too. Past the bound,
+// A sender's moves keep their order: behind one held, the next waits too. Past the bound,
 // which a peer that sends what it may not can reach, the oldest is dropped.
 void CChildView::Deliver(const GameMessage& message, CDirectPlay::PlayerId sender) {
     constexpr std::size_t kMaxHeld = 32;
-    const bool behind =
-        std::ranges::any_of(held, [&](const HeldMessage& h) { return h.sender == sender; });
+    const bool behind = KeepsOrder(message) && std::ranges::any_of(held, [&](const HeldMessage& h) {
+                            return h.sender == sender && KeepsOrder(h.message);
+                        });
     if (behind || IsEarly(message, sender)) {
         if (held.size() == kMaxHeld)
             held.pop_front();
         held.push_back({message, sender});
-        heldCount = held.size();
+        CountHeld();
         return;
     }
     if (IsTrusted(message, sender))
-        ApplyChecked(message);
+        ApplyChecked(message, sender);
     if (!held.empty())
         WhenTableFree([this] { ReleaseHeld(); });
 }
 
 // A move by a player of the party who is not the mover here yet: the turn that makes him the
 // mover was named by a third player, whose message may still be on its way. With two in the
-// party there is no third, and such a move is false. Only a player of the party knows the
-// game well enough to tell; a watcher drops what does not fit, and has the whole table again
-// with the next turn.
+// party there is no third, and such a move is false.
 bool CChildView::IsEarly(const GameMessage& message, CDirectPlay::PlayerId sender) const {
+    if (partyEnded)
+        return false;
+    if (!TakesPart())
+        return IsEarlyToWatch(message, sender);
     const bool move =
         std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
-    if (!move || !TakesPart() || partyEnded || !IsPartyPlayer(sender) ||
-        sender == IdAt(rules.currentPlayer))
+    if (!move || !IsPartyPlayer(sender) || sender == IdAt(rules.currentPlayer))
         return false;
     int party = 0;
     for (int seat = 1; seat <= table.numberPlayers; ++seat)
@@ -139,21 +152,58 @@ bool CChildView::IsEarly(const GameMessage& message, CDirectPlay::PlayerId sende
     return party >= 3;
 }
 
+// Nobody waits for a watcher, so the players' messages come to him in any order but each
+// one's own: whatever a move follows may still be on its way, whatever the party's size.
+bool CChildView::IsEarlyToWatch(const GameMessage& message, CDirectPlay::PlayerId sender) const {
+    if (const auto* running = std::get_if<MsgDataNewPlayers>(&message))
+        return IsAhead(*running);
+    const bool move =
+        std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
+    switch (watch.load()) {
+    case Watch::AwaitingHands:
+    case Watch::GameOver:
+        return move || std::holds_alternative<MsgGoPlayer>(message);
+    case Watch::ByMoves:
+        return move && IsPartyPlayer(sender) && sender != IdAt(rules.currentPlayer);
+    case Watch::ByTables:
+        break;
+    }
+    return false;
+}
+
+// The host's table shows moves this watcher has not had yet.
+bool CChildView::IsAhead(const MsgDataNewPlayers& m) const {
+    switch (watch.load()) {
+    case Watch::AwaitingHands:
+        // A watcher who came too late to see the game before has its number from this table.
+        return recordsKnown && m.gameNumber > rules.gameNumber;
+    case Watch::GameOver:
+        return m.gameNumber > rules.gameNumber;
+    case Watch::ByMoves:
+        return ProgressOf(m.gameNumber, m.players, m.cards) > ProgressOf(rules.gameNumber, table);
+    case Watch::ByTables:
+        break;
+    }
+    return false;
+}
+
 // The first held message that is no longer early is applied, or dropped when it does not fit.
 void CChildView::ReleaseHeld() {
     std::vector<CDirectPlay::PlayerId> waiting;
     for (auto at = held.begin(); at != held.end(); ++at) {
-        if (std::ranges::find(waiting, at->sender) != waiting.end())
+        const bool ordered = KeepsOrder(at->message);
+        if (ordered && std::ranges::find(waiting, at->sender) != waiting.end())
             continue;
         if (IsEarly(at->message, at->sender)) {
-            waiting.push_back(at->sender);
+            if (ordered)
+                waiting.push_back(at->sender);
             continue;
         }
         const HeldMessage next = std::move(*at);
         held.erase(at);
-        heldCount = held.size();
+        CountHeld();
         if (IsTrusted(next.message, next.sender))
-            ApplyChecked(next.message);
+            ApplyChecked(next.message, next.sender);
         // What it starts may move cards: the next is looked at on the table it leaves.
         if (!held.empty())
             WhenTableFree([this] { ReleaseHeld(); });
@@ -161,20 +211,33 @@ void CChildView::ReleaseHeld() {
     }
 }
 
+// A player's peer that holds a message is not idle, and the party waits for it; nobody
+// waits for a watcher's.
+void CChildView::CountHeld() {
+    heldCount = TakesPart() ? held.size() : 0;
+}
+
+void CChildView::ForgetHeld() {
+    held.clear();
+    CountHeld();
+}
+
 // A player's messages go with him: what they follow may never come now.
 void CChildView::DropHeld(CDirectPlay::PlayerId sender) {
     std::erase_if(held, [sender](const HeldMessage& h) { return h.sender == sender; });
-    heldCount = held.size();
+    CountHeld();
 }
 
 // A message whose handling fails is dropped where it failed; the next one is handled as usual.
-void CChildView::ApplyChecked(const GameMessage& message) {
+void CChildView::ApplyChecked(const GameMessage& message, CDirectPlay::PlayerId sender) {
     try {
         OnGameMessageApplied(message);
-        Apply(message);
+        Apply(message, sender);
     } catch (const std::exception&) {
         Failed(FailureBox(CodeOf(message)));
     }
+    // The message may have made a watcher a player, or a player a watcher.
+    CountHeld();
     SetCommandsEnabled(true);
 }
 
@@ -210,16 +273,16 @@ bool CChildView::IsTrusted(const GameMessage& message, CDirectPlay::PlayerId sen
         message);
 }
 
-void CChildView::Apply(const GameMessage& message) {
+void CChildView::Apply(const GameMessage& message, CDirectPlay::PlayerId sender) {
     std::visit(
-        [this](const auto& m) {
+        [this, sender](const auto& m) {
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, MsgInitPlayers>) {
                 OnInitPlayers(m);
             } else if constexpr (std::is_same_v<M, MsgInitNewPlayers>) {
                 OnInitNewPlayers(m);
             } else if constexpr (std::is_same_v<M, MsgDataNewPlayers>) {
-                OnDataNewPlayers(m);
+                OnDataNewPlayers(m, sender);
             } else if constexpr (std::is_same_v<M, MsgReInitPlayers>) {
                 OnReInitPlayers();
             } else if constexpr (std::is_same_v<M, MsgNewParty>) {
@@ -247,6 +310,8 @@ void CChildView::Apply(const GameMessage& message) {
 }
 
 void CChildView::OnInitPlayers(const MsgInitPlayers& m) {
+    // Seated for a party to come, nothing of the one before matters.
+    ForgetHeld();
     if (directPlay.role != CDirectPlay::kHost) {
         if (!seats::SeatPlayers(table, m.players, directPlay.localPlayerId))
             return;
@@ -269,22 +334,98 @@ void CChildView::OnInitNewPlayers(const MsgInitNewPlayers& m) {
     ShowSeats();
 }
 
-void CChildView::OnDataNewPlayers(const MsgDataNewPlayers& m) {
+// The host builds the table when it sends it: a move sent meanwhile by another peer can reach
+// this one first, and an older table would take it back.
+void CChildView::OnDataNewPlayers(const MsgDataNewPlayers& m, CDirectPlay::PlayerId sender) {
     if (TakesPart() || directPlay.role == CDirectPlay::kHost)
         return;
-    // The host builds the table when it sends it: a move sent meanwhile by another peer can
-    // reach this one first, and the older table would take it back.
-    if (ProgressOf(m.gameNumber, m.players, m.cards) < ProgressOf(rules.gameNumber, table))
-        return;
-    const std::optional<int> filled =
-        seats::SeatPlayers(table, m.players, directPlay.localPlayerId);
-    if (!filled)
-        return;
+    const bool older =
+        ProgressOf(m.gameNumber, m.players, m.cards) < ProgressOf(rules.gameNumber, table);
+    switch (watch.load()) {
+    case Watch::ByTables:
+        if (!older && TakeSeats(m)) {
+            seats::ApplyCards(table, m.cards, table.numberPlayers);
+            // The host sends it while a party runs: the watcher watches it until its end.
+            partyEnded = false;
+        }
+        break;
+    case Watch::AwaitingHands:
+        if (m.gameNumber == rules.gameNumber || (!recordsKnown && m.gameNumber > rules.gameNumber))
+            TakeHands(m, sender);
+        break;
+    case Watch::ByMoves:
+        // Caught up, it has what the moves have brought; it mends nothing but the money.
+        if (!older)
+            TakeSeats(m);
+        break;
+    case Watch::GameOver:
+        break;
+    }
+}
+
+// The players, their money and the bank of the host's table.
+bool CChildView::TakeSeats(const MsgDataNewPlayers& m) {
+    const auto before = SeatIds();
+    if (!seats::SeatPlayers(table, m.players, directPlay.localPlayerId))
+        return false;
     rules.gameNumber = m.gameNumber;
     table.bank.SetMoney(m.bank);
-    seats::ApplyCards(table, m.cards, *filled);
     table.numberPlayers = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    FollowSeats(before);
     ShowSeats();
+    return true;
+}
+
+// A watcher deals nothing: each card goes to the hand of the player the host's table names as
+// its owner, laid or not, and the moves lay them again here. When the table has moves in it
+// already, it waits for them.
+void CChildView::TakeHands(const MsgDataNewPlayers& m, CDirectPlay::PlayerId sender) {
+    if (!recordsKnown && !TakeSeats(m))
+        return;
+    std::array<CardRecord, kCards> dealt = m.cards;
+    for (CardRecord& card : dealt)
+        card.state = static_cast<std::uint8_t>(card.ownerId != 0 ? CCard::kInHand : CCard::kInPack);
+    table.pack.CardsToPack();
+    seats::ApplyCards(table, dealt, table.numberPlayers);
+    watch = Watch::ByMoves;
+    ShowSeats();
+    if (IsAhead(m)) {
+        held.push_back({m, sender});
+        CountHeld();
+    }
+}
+
+std::array<CDirectPlay::PlayerId, CDecoration::kMaxPlayers + 1> CChildView::SeatIds() const {
+    std::array<CDirectPlay::PlayerId, CDecoration::kMaxPlayers + 1> ids{};
+    for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
+        ids[static_cast<std::size_t>(seat)] = table.Player(seat).data.playerId;
+    return ids;
+}
+
+void CChildView::FollowSeats(
+    const std::array<CDirectPlay::PlayerId, CDecoration::kMaxPlayers + 1>& before) {
+    const auto now = [&](int seat) {
+        if (seat < 1 || seat > CDecoration::kMaxPlayers)
+            return seat;
+        const CDirectPlay::PlayerId id = before[static_cast<std::size_t>(seat)];
+        for (int at = 1; at <= CDecoration::kMaxPlayers; ++at)
+            if (id != 0 && table.Player(at).data.playerId == id)
+                return at;
+        return 0;
+    };
+    for (int k = 0; k < table.pack.GetNumberCardsInPack(); ++k)
+        if (CCard* card = table.pack.GetCard(k); card->owner != 0)
+            card->owner = now(card->owner);
+    rules.currentPlayer = now(rules.currentPlayer);
+}
+
+int CChildView::PartySeatFrom(int seat) const {
+    for (int step = 0; step < table.numberPlayers; ++step) {
+        if (seat >= 1 && seat <= table.numberPlayers && table.Player(seat).data.flag == 1)
+            return seat;
+        seat = seat % std::max(table.numberPlayers, 1) + 1;
+    }
+    return seat;
 }
 
 void CChildView::OnReInitPlayers() {
@@ -298,6 +439,10 @@ void CChildView::OnReInitPlayers() {
 
 void CChildView::OnNewPartyMessage(const MsgNewParty& m) {
     table.amountMoney = m.amountMoney;
+    ForgetHeld();
+    // A watcher sees the party start: its money and scores are the capital and none.
+    watch = Watch::GameOver;
+    recordsKnown = true;
     partyEnded = false;
     // A click of the party before whose card never came back would keep this one from
     // taking any.
@@ -321,8 +466,12 @@ void CChildView::OnNextGameMessage() {
 void CChildView::OnDistrCards(const MsgDistrCards& m) {
     lastMover = m.dealerId;
     rules.playableCards.clear();
-    if (!TakesPart())
+    if (!TakesPart()) {
+        // A watcher deals nothing, but the turn goes on from the dealer here too.
+        if (const std::optional<int> dealer = seats::FindSeat(table, m.dealerId))
+            rules.currentPlayer = *dealer;
         return;
+    }
     RunGuarded(FailureBox(msgDistrCards), [this, m] { Deal(m); });
 }
 

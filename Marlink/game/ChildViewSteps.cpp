@@ -60,9 +60,11 @@ void CChildView::TurnDecision(const MsgGoPlayer& m) {
     if (player == 0)
         return;
     bool opening = false;
-    if (rules.IsTableEmpty())
+    if (rules.IsTableEmpty()) {
         opening = rules.NextPlayer();
-    else
+        if (!opening)
+            rules.currentPlayer = PartySeatFrom(rules.currentPlayer);
+    } else
         rules.playableCards.clear();
     const int mover = rules.currentPlayer;
     const std::string name = table.Player(mover).GetName();
@@ -139,8 +141,15 @@ void CChildView::StartGame() {
         dealDone = false;
     ++rules.gameNumber;
     SetTitle(GameTitle());
-    for (int seat = TakesPart() ? 1 : 2; seat <= table.numberPlayers; ++seat)
-        PayStakeToBank(seat);
+    // The players of the party pay: on a watcher's table other watchers sit among them.
+    for (int seat = 1; seat <= table.numberPlayers; ++seat)
+        if (table.Player(seat).data.flag == 1)
+            PayStakeToBank(seat);
+    if (!TakesPart()) {
+        if (watch != Watch::GameOver)
+            recordsKnown = false;
+        watch = Watch::AwaitingHands;
+    }
     UpdateStatistics();
     if (initiator)
         sendQueue.QueueMessage(msgDistrCards);
@@ -216,6 +225,10 @@ void CChildView::RollForNet() {
 
 void CChildView::EndGame() {
     const int winner = rules.currentPlayer;
+    if (!TakesPart()) {
+        recordsKnown = watch == Watch::ByMoves;
+        watch = Watch::GameOver;
+    }
     const bool over = rules.IsPartyOver(table.bank.GetMoney(), HostSeat());
     CPlayer& player = table.Player(winner);
     if (!over) {
@@ -237,7 +250,7 @@ void CChildView::EndGame() {
         partyEnded = true;
         return;
     }
-    rules.currentPlayer = winner % table.numberPlayers + 1;
+    rules.currentPlayer = PartySeatFrom(winner % table.numberPlayers + 1);
     UpdateStatistics();
 }
 

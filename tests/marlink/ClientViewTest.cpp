@@ -40,6 +40,13 @@ protected:
     }
 };
 
+bool Gathered(const CDecoration& table) {
+    for (int k = 0; k < table.pack.GetNumberCardsInPack(); ++k)
+        if (table.pack.GetCard(k)->state != CCard::kInPack)
+            return false;
+    return true;
+}
+
 class ClientViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,6 +104,23 @@ TEST_F(ClientViewTest, TheTitleKeepsTheGameNumberAfterACard) {
     ASSERT_NO_FATAL_FAILURE(Receive(kHost, MsgGoCard{kHost, 4, 4}));
     ASSERT_EQ(CGameRules::FindHandCard(view.table, 2, 4, 4), nullptr) << "the nine is laid";
     EXPECT_EQ(Title(), "Карточная игра Крамеля - Игра №1");
+}
+
+// A watcher sees a game start at a table where another watcher sits between him and the
+// party: only the two who play pay their stakes, and the turn goes on from the dealer's seat
+// although the watcher deals nothing.
+TEST_F(ClientViewTest, AtAWatchersTableOnlyThePartyPaysItsStakesAndTheDealerIsTheMover) {
+    constexpr PlayerId kFourth = 4;
+    Seat({PartyRecord(kView, "View", 100, 0), PartyRecord(kThird, "Third", 100, 0),
+          PartyRecord(kHost, "Host"), PartyRecord(kFourth, "Fourth")});
+    ASSERT_NO_FATAL_FAILURE(Receive(kHost, MsgNextGame{}));
+    EXPECT_EQ(view.table.bank.GetMoney(), 20);
+    EXPECT_EQ(view.table.Player(2).GetMoney(), 100) << "the other watcher pays nothing";
+    EXPECT_EQ(view.table.Player(3).GetMoney(), 90);
+    EXPECT_EQ(view.table.Player(4).GetMoney(), 90);
+    ASSERT_NO_FATAL_FAILURE(Receive(kFourth, FaceOrderDeal(kFourth)));
+    EXPECT_EQ(view.rules.currentPlayer, 4);
+    EXPECT_TRUE(Gathered(view.table)) << "a watcher deals nothing";
 }
 
 struct FailureCase {

@@ -44,6 +44,52 @@ std::vector<std::string> Rotated(std::vector<std::string> seats, std::size_t fir
     return seats;
 }
 
+// The game a digest line was written in.
+int GameOf(const std::string& digest) {
+    const std::size_t at = digest.find("game ");
+    return at == std::string::npos ? 0 : std::stoi(digest.substr(at + 5));
+}
+
+int FirstDealtGame(const std::vector<std::string>& digests) {
+    for (const std::string& line : digests)
+        if (line.rfind("9 ", 0) == 0)
+            return GameOf(line);
+    return 0;
+}
+
+// The turns named, the cards laid and the rolls of a report's first party, from the game
+// fromGame on: the games that a player who came during the party watched from their start.
+std::vector<std::string> MovesOfTheFirstParty(const std::vector<std::string>& digests,
+                                              int fromGame) {
+    std::vector<std::string> moves;
+    int game = fromGame;
+    for (const std::string& line : digests) {
+        if (line.rfind("10 ", 0) != 0 && line.rfind("11 ", 0) != 0 && line.rfind("12 ", 0) != 0)
+            continue;
+        const int now = GameOf(line);
+        // The next party starts again from the first game.
+        if (now < game && !moves.empty())
+            break;
+        if (now < game)
+            continue;
+        game = now;
+        moves.push_back(line);
+    }
+    return moves;
+}
+
+// Where a watcher's moves of the first party differ from the host's, from the first game the
+// watcher saw start; a watcher who saw none, or a party with no game after it, differs.
+std::string WatchedMismatch(const std::string& host, const std::string& watcher) {
+    const int from = FirstDealtGame(LinesOf(watcher, ""));
+    if (from == 0)
+        return "the watcher saw no game start";
+    const std::vector<std::string> played = MovesOfTheFirstParty(LinesOf(host, ""), from);
+    if (played.empty())
+        return "no game after the watcher came";
+    return Mismatch(played, MovesOfTheFirstParty(LinesOf(watcher, ""), from));
+}
+
 class ComeAndGoTest : public ::testing::Test {
 protected:
     TestPace pace;
@@ -115,7 +161,7 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
         peer.Note(peer.view.Digest(false));
         peer.Note(std::to_string(peer.view.table.Player(1).GetMoney()));
         if (!peer.PlayParty())
-            return "did not play the second party";
+            return "did not play the second party: " + peer.State();
         return peer.Barrier() ? Closes(peer) : "not let on";
     })) << Failures(session.Finish());
     ASSERT_TRUE(session.Step()) << Failures(session.Finish());
@@ -133,6 +179,9 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
     EXPECT_NE(party.front().find("[4 "), std::string::npos) << party.front();
     for (std::size_t peer = 1; peer < 4; ++peer)
         EXPECT_EQ(LastPartyMismatch(reports[0], reports[peer]), "") << "peer " << peer;
+    // From the first game he saw start, the watcher applied every move of the players, each
+    // on the table they had.
+    EXPECT_EQ(WatchedMismatch(reports[0], reports[3]), "");
 }
 
 // The host vanishes during a game: the two left are told, the session makes one of them the
@@ -236,6 +285,77 @@ TEST_F(ComeAndGoTest,
     // Neither the watcher's leaving nor the rename broke the party off or changed its course.
     EXPECT_EQ(reports[0].find("Партия прервана!"), std::string::npos);
     EXPECT_EQ(Mismatch(LinesOf(reports[0], ""), LinesOf(guest, "")), "");
+}
+
+// Two play and two watch. One watcher leaves, and the other leaves the box that tells him so
+// open: a peer outside the party holds nobody, so the two play their party to its end
+// meanwhile, and the watcher behind his box follows it move by move all the same.
+TEST_F(ComeAndGoTest, AWatchersOpenBoxHoldsNeitherThePlayersNorHisOwnFollowingOfTheirParty) {
+    Session session;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
+            if (const std::string failed = UnderWay(peer, 2, i == 0); !failed.empty())
+                return failed;
+            if (!peer.Until([&] { return CDirectPlay::sessionPlayers == 4 && peer.Quiet(); },
+                            30s) ||
+                !peer.Barrier())
+                return "the watchers did not come";
+            if (!peer.Until([&] { return CDirectPlay::sessionPlayers == 3; }, 60s))
+                return "the first watcher did not go";
+            if (!peer.PlayParty())
+                return "the party did not end: " + peer.State();
+            return peer.Barrier() ? Closes(peer) : "not let on";
+        })) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
+    for (int i = 2; i < 4; ++i)
+        ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
+            if (!peer.Until([&] { return CDirectPlay::sessionPlayers == 4; }, 60s) ||
+                !peer.Barrier())
+                return "the watchers did not come";
+            // Each has the other at his table.
+            const std::string other = Name(i == 2 ? 3 : 2);
+            const auto seated = [&] { return peer.Seats().find(other) != std::string::npos; };
+            if (!peer.Until(seated, 60s, false))
+                return "the other watcher is not seated: " + peer.Seats();
+            if (i == 2) {
+                if (!peer.Barrier())
+                    return "not let on";
+                peer.Disconnect();
+                return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
+                           ? Closes(peer)
+                           : "did not leave";
+            }
+            // While the box is open the view goes on taking the game's messages, as under a
+            // modal window; the user closes it only once the players' party is over.
+            const std::string left = "Игру покинул игрок " + other + "!";
+            const auto over = [&] { return peer.Label() == "Партия закончена!!!" && peer.Quiet(); };
+            CMessageBox::SetAnswerHook([&](const CMessageBox::Request& request, platform::Wnd*) {
+                if (request.message == left)
+                    peer.Note(peer.Until(over, 90s, false) ? "closed after the party"
+                                                           : "closed: " + peer.State());
+                return CMessageBox::kFirst;
+            });
+            const bool told =
+                peer.Barrier() && peer.Until([&] { return CDirectPlay::sessionPlayers == 3; }, 30s);
+            if (!told || !peer.Until(over, 90s, false))
+                return "the party did not end here: " + peer.State();
+            CMessageBox::SetAnswerHook({});
+            return peer.Barrier() ? Closes(peer) : "not let on";
+        })) << Failures(session.Finish());
+    ASSERT_TRUE(session.Step()) << Failures(session.Finish());
+    // The players play on; the watchers go on once both have each other at the table.
+    for (std::size_t peer = 0; peer < 4; ++peer)
+        session.Go(peer);
+    ASSERT_TRUE(session.Reached(2) && session.Reached(3)) << Failures(session.Finish());
+    const std::string gone = session.Leave(2);
+    session.Go(3);
+    for (std::size_t peer : {0, 1, 3})
+        ASSERT_TRUE(session.Reached(peer)) << Failures(session.Finish());
+    const std::vector<std::string> reports = session.Finish();
+    ASSERT_EQ(Failures(reports) + Failures({gone}), "");
+    EXPECT_EQ(LinesOf(reports[3], "note: "), std::vector<std::string>{"closed after the party"});
+    EXPECT_EQ(Mismatch(LinesOf(reports[0], ""), LinesOf(reports[1], "")), "");
+    EXPECT_EQ(WatchedMismatch(reports[0], reports[3]), "");
 }
 
 enum class Leaving { InOrder, Killed };
