@@ -86,7 +86,13 @@ bool Peer::Quiet() const {
 }
 
 bool Peer::Seated(int session, int atTable) const {
-    return Quiet() && CDirectPlay::sessionPlayers == session && view.table.numberPlayers == atTable;
+    if (!Quiet() || CDirectPlay::sessionPlayers != session || view.table.numberPlayers != atTable)
+        return false;
+    // The session counts a player before the view has seated him.
+    for (int seat = 1; seat <= atTable; ++seat)
+        if (view.table.Player(seat).data.playerId == 0)
+            return false;
+    return true;
 }
 
 bool Peer::StartParty() {

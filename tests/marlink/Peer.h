@@ -36,7 +36,7 @@ public:
                bool play = true);
     // Nothing moves and nothing waits to be sent.
     bool Quiet() const;
-    // session players in the session, atTable of them at the table, and quiet.
+    // session players in the session, atTable of them seated at the table, and quiet.
     bool Seated(int session, int atTable) const;
     // The new-party command once it is offered; then plays until the party has begun.
     bool StartParty();
