@@ -250,10 +250,7 @@ TEST_F(ComeAndGoTest,
             if (!peer.Barrier())
                 return "not let on";
             if (i == 1) {
-                peer.Disconnect();
-                return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
-                           ? Closes(peer)
-                           : "did not leave";
+                return LeavesAndCloses(peer);
             }
             if (!peer.Until([&] { return peer.Seated(1, 1) && peer.Gathered(); }, 30s))
                 return "not alone: " + peer.Seats();
@@ -264,10 +261,7 @@ TEST_F(ComeAndGoTest,
     ASSERT_TRUE(session.Start(Name(2), [](Peer& peer) -> std::string {
         if (!peer.Until([&] { return peer.Label() == kWaitEnd; }, 60s) || !peer.Barrier())
             return "never told to wait: " + peer.Label();
-        peer.Disconnect();
-        return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
-                   ? Closes(peer)
-                   : "did not leave";
+        return LeavesAndCloses(peer);
     })) << Failures(session.Finish());
     ASSERT_TRUE(session.Step()) << Failures(session.Finish());
     const std::string watcher = session.Leave(2);
@@ -320,10 +314,7 @@ TEST_F(ComeAndGoTest, AWatchersOpenBoxHoldsNeitherThePlayersNorHisOwnFollowingOf
             if (i == 2) {
                 if (!peer.Barrier())
                     return "not let on";
-                peer.Disconnect();
-                return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
-                           ? Closes(peer)
-                           : "did not leave";
+                return LeavesAndCloses(peer);
             }
             // While the box is open the view goes on taking the game's messages, as under a
             // modal window; the user closes it only once the players' party is over.
@@ -374,10 +365,7 @@ TEST_P(LeaveTest, APartyPlayerLeavingBreaksThePartyOffAndTheOthersPlayTheNextOne
             if (const std::string failed = UnderWay(peer, 3, i == 0); !failed.empty())
                 return failed;
             if (i == 2) {
-                peer.Disconnect();
-                return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
-                           ? Closes(peer)
-                           : "did not leave";
+                return LeavesAndCloses(peer);
             }
             const std::string left = "Игру покинул игрок " + Name(2) + "!\nПартия прервана!";
             if (!peer.Until([&] { return peer.HasShown(left) && peer.Seated(2, 2); }, 30s))

@@ -236,6 +236,13 @@ std::string Closes(Peer& peer) {
     return peer.CanClose() ? "" : "cannot close";
 }
 
+std::string LeavesAndCloses(Peer& peer) {
+    peer.Disconnect();
+    return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
+               ? Closes(peer)
+               : "did not leave";
+}
+
 std::string Failures(const std::vector<std::string>& reports) {
     std::string failures;
     for (const std::string& r : reports) {

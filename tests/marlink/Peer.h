@@ -89,6 +89,8 @@ bool PartyUnderWay(const Peer& peer);
 // What went wrong, or empty.
 std::string UnderWay(Peer& peer, int players, bool host);
 std::string Closes(Peer& peer);
+// The connection command while connected, then the close once the session is left.
+std::string LeavesAndCloses(Peer& peer);
 // What the peers' reports say failed, a line each; empty when nothing did.
 std::string Failures(const std::vector<std::string>& reports);
 // The digests after the last start of a party. The start itself still shows the cards of
