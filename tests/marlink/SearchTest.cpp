@@ -215,6 +215,8 @@ struct AddressCase {
     const char* address;
     int role;
     std::vector<std::string> messages;
+    // Where the game was found and joined; none when there is no game to join.
+    const char* joinedAt = nullptr;
 };
 
 void PrintTo(const AddressCase& c, std::ostream* out) {
@@ -231,11 +233,12 @@ constexpr const char* kUniqueLocal = "fd77::1";
 
 // Gives this process a hosts file of its own: the system's, and kIpv6Name at kUniqueLocal. The
 // copy is bound over /etc/hosts in a mount namespace of the process's own, and goes with it.
-bool NameTheIpv6Loopback() {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+bool NameOnlyForIpv6() {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return false;
-    std::ifstream system("/etc/hosts");
-    std::string text((std::istreambuf_iterator<char>(system)), std::istreambuf_iterator<char>());
+    std::ifstream hosts("/etc/hosts");
+    std::string text((std::istreambuf_iterator<char>(hosts)), std::istreambuf_iterator<char>());
     text += std::string("\n") + kUniqueLocal + " " + kIpv6Name + "\n";
     char path[] = "/tmp/marlink-hosts-XXXXXX";
     const int fd = mkstemp(path);
@@ -258,7 +261,7 @@ TEST_P(ManualAddressTest, TheHostMayBeNamedOrGivenByItsAddress) {
     const std::string ns = lab.AddHost("named");
     ASSERT_FALSE(ns.empty());
     NamespaceChild child(ns, [&c](NamespaceChild&) -> std::string {
-        if (!NameTheIpv6Loopback())
+        if (!NameOnlyForIpv6())
             return "cannot give this process a hosts file of its own";
         if (std::system("ip addr add fe80::1/64 dev lo nodad") != 0 ||
             std::system((std::string("ip addr add ") + kUniqueLocal + "/128 dev lo nodad").c_str()))
@@ -276,7 +279,8 @@ TEST_P(ManualAddressTest, TheHostMayBeNamedOrGivenByItsAddress) {
                    (guest.play->role != CDirectPlay::kNoSession || !guest.Shown().empty());
         });
         const bool expected = settled && guest.play->role == c.role &&
-                              guest.Shown() == c.messages && !guest.search.IsWindowVisible();
+                              guest.Shown() == c.messages && !guest.search.IsWindowVisible() &&
+                              (!c.joinedAt || guest.play->HostAddress() == c.joinedAt);
         return expected ? std::string() : Describe(guest);
     });
     EXPECT_EQ(child.Finish(60s), "");
@@ -285,11 +289,11 @@ TEST_P(ManualAddressTest, TheHostMayBeNamedOrGivenByItsAddress) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, ManualAddressTest,
     ::testing::Values(
-        AddressCase{"Dotted", "127.0.0.1", CDirectPlay::kClient, {}},
-        AddressCase{"Localhost", "localhost", CDirectPlay::kClient, {}},
-        AddressCase{"Ipv6", "::1", CDirectPlay::kClient, {}},
-        AddressCase{"Ipv6OnlyName", kIpv6Name, CDirectPlay::kClient, {}},
-        AddressCase{"LinkLocal", "fe80::1%lo", CDirectPlay::kClient, {}},
+        AddressCase{"Dotted", "127.0.0.1", CDirectPlay::kClient, {}, "127.0.0.1"},
+        AddressCase{"Localhost", "localhost", CDirectPlay::kClient, {}, "127.0.0.1"},
+        AddressCase{"Ipv6", "::1", CDirectPlay::kClient, {}, "::1"},
+        AddressCase{"Ipv6OnlyName", kIpv6Name, CDirectPlay::kClient, {}, kUniqueLocal},
+        AddressCase{"LinkLocal", "fe80::1%lo", CDirectPlay::kClient, {}, "fe80::1%lo"},
         AddressCase{"UnknownName", "nosuchhost.invalid", CDirectPlay::kNoSession, kWrongAddress},
         AddressCase{"Ipv6WithoutAGame", "::2", CDirectPlay::kNoSession, kWrongAddress},
         AddressCase{"UnknownInterface", "fe80::1%nosuchif", CDirectPlay::kNoSession,
