@@ -254,7 +254,7 @@ HRESULT CDirectPlay::SearchGame() {
     }
     // The user may name the host: resolved here, on the search thread, where a slow name
     // service holds nobody.
-    const std::optional<std::string> target = ResolveIpv4(HostAddress());
+    const std::optional<std::string> target = ResolveHost(HostAddress());
     ++runningOperations;
     const HRESULT hr =
         target ? peer.EnumHosts(kApplication, *target, PortOf(port), kSearchTimeout, &enumHandle)

@@ -118,8 +118,8 @@ public:
     HRESULT HostGame();
     // Creates a game on the first port from port on that can be had.
     void CreateGame();
-    // Looks for a game on port at the host address, a host name or a dotted address, which is
-    // resolved here: on the search thread only.
+    // Looks for a game on port at the host address, a host name or an IPv4 or IPv6 address,
+    // which is resolved here: on the search thread only.
     HRESULT SearchGame();
     HRESULT ConnectToHost(const platform::net::Endpoint& host,
                           const platform::net::ApplicationDescription& description);

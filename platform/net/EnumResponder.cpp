@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/net/EnumResponder.h"
 
+#include <asio/ip/v6_only.hpp>
 #include <utility>
 
 namespace platform::net {
@@ -10,7 +11,10 @@ EnumResponder::EnumResponder(asio::io_context& io, const Guid& application, Answ
 
 HRESULT EnumResponder::Open(const asio::ip::udp::endpoint& at) {
     asio::error_code ec;
-    socket_.open(asio::ip::udp::v4(), ec);
+    socket_.open(at.protocol(), ec);
+    // IPv4 has a socket of its own, as the session's listeners do.
+    if (!ec && at.address().is_v6())
+        socket_.set_option(asio::ip::v6_only(true), ec);
     if (!ec)
         socket_.set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec)

@@ -13,12 +13,14 @@ Enumeration::Enumeration(asio::io_context& io, Handle handle, const Guid& applic
 HRESULT Enumeration::Start(const asio::ip::udp::endpoint& target, bool bindLoopback,
                            std::chrono::milliseconds timeout) {
     asio::error_code ec;
-    socket_.open(asio::ip::udp::v4(), ec);
-    if (!ec)
+    // IPv6 is asked host by host: it has no broadcast.
+    const bool ipv4 = target.address().is_v4();
+    socket_.open(target.protocol(), ec);
+    if (!ec && ipv4)
         socket_.set_option(asio::socket_base::broadcast(true), ec);
     asio::ip::address_v4 local =
         bindLoopback ? asio::ip::address_v4::loopback() : asio::ip::address_v4::any();
-    if (!ec)
+    if (!ec && ipv4)
         socket_.bind({local, 0}, ec);
     std::vector<std::uint8_t> query = EncodeEnumQuery({application_});
     if (!ec)

@@ -26,10 +26,11 @@ EnumerationList::EnumerationList(asio::io_context& io, Emit emit)
 HRESULT EnumerationList::Start(Handle handle, const Guid& application, const std::string& host,
                                std::uint16_t port, std::chrono::milliseconds timeout) {
     asio::error_code ec;
-    asio::ip::address_v4 address = asio::ip::make_address_v4(host, ec);
+    asio::ip::address address = asio::ip::make_address(host, ec);
     if (ec || port == 0)
         return DPNERR_INVALIDHOSTADDRESS;
-    bool bindLoopback = address == asio::ip::address_v4::broadcast() && OnlyLoopback();
+    bool bindLoopback =
+        address == asio::ip::address(asio::ip::address_v4::broadcast()) && OnlyLoopback();
     auto enumeration = std::make_shared<Enumeration>(
         io_, handle, application, emit_, [this](Handle ended) { running_.erase(ended); });
     if (HRESULT hr = enumeration->Start({address, port}, bindLoopback, timeout); FAILED(hr))

@@ -4,16 +4,19 @@
 #include "platform/net/ByteReader.h"
 #include "platform/net/ByteWriter.h"
 
+#include <algorithm>
+
 namespace platform::net {
 namespace {
 
 // A frame on a session link: u32 body length n (1..kMaxFrameBody), then n bytes: u8 kind and
 // the kind's fields, little-endian, one after another. "hello" is u32 kSessionMagic and
-// u16 kSessionVersion; "data" is a u8 size (at most 32) and that many bytes.
+// u16 kFrameVersion; "data" is a u8 size (at most 32) and that many bytes.
 //    1 Join       hello, application GUID, u16 listen port, data          joiner -> host, first
 //    2 Welcome    hello, u32 your id, u32 host id, u32 next id, instance GUID, u16 session port,
 //                 u8 max players (1..4), u8 count (at most 3),
-//                 count x (u32 id, u32 IPv4 or 0 for the host, u16 port, data)   host -> joiner
+//                 count x (u32 id, u8 family, address, u16 port, data)        host -> joiner;
+//                 family 0 (the host itself: no address), 4 (4 bytes) or 6 (16 bytes)
 //    3 Refuse     hello, u32 result code                       host -> joiner, then it closes
 //    4 Meet       hello, instance GUID, u32 sender id, u16 listen port, data  both ways, first
 //    5 Ready      (nothing)              joiner -> host, once linked with every other player
@@ -23,15 +26,19 @@ namespace {
 //    9 Info       data                   the sender's record changed
 //   10 Heartbeat  (nothing)
 // Ids are never 0.
+std::size_t AddressSize(AddressFamily family) {
+    return family == AddressFamily::Ipv4 ? 4 : family == AddressFamily::Ipv6 ? 16 : 0;
+}
+
 void WriteHello(ByteWriter& out) {
     out.U32(kSessionMagic);
-    out.U16(kSessionVersion);
+    out.U16(kFrameVersion);
 }
 
 bool ReadHello(ByteReader& in) {
     std::uint32_t magic = in.U32();
     std::uint16_t version = in.U16();
-    return magic == kSessionMagic && version == kSessionVersion;
+    return magic == kSessionMagic && version == kFrameVersion;
 }
 
 void Write(ByteWriter& out, const JoinFrame& f) {
@@ -52,7 +59,8 @@ void Write(ByteWriter& out, const WelcomeFrame& f) {
     out.U8(static_cast<std::uint8_t>(f.members.size()));
     for (const Member& m : f.members) {
         out.U32(m.id);
-        out.U32(m.ipv4);
+        out.U8(static_cast<std::uint8_t>(m.family));
+        out.Bytes(std::span(m.address).first(AddressSize(m.family)));
         out.U16(m.port);
         out.WritePlayerData(m.data);
     }
@@ -98,10 +106,14 @@ std::optional<Frame> ReadJoin(ByteReader& in) {
 std::optional<Member> ReadMember(ByteReader& in) {
     Member m;
     m.id = in.U32();
-    m.ipv4 = in.U32();
+    m.family = static_cast<AddressFamily>(in.U8());
+    if (m.id == 0 || (m.family != AddressFamily::None && m.family != AddressFamily::Ipv4 &&
+                      m.family != AddressFamily::Ipv6))
+        return std::nullopt;
+    std::ranges::copy(in.Bytes(AddressSize(m.family)), m.address.begin());
     m.port = in.U16();
     m.data = in.ReadPlayerData();
-    return m.id != 0 ? std::optional<Member>(m) : std::nullopt;
+    return m;
 }
 
 std::optional<Frame> ReadWelcome(ByteReader& in) {

@@ -4,6 +4,7 @@
 #include "platform/net/Results.h"
 #include "platform/net/Types.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,7 +16,10 @@ namespace platform::net {
 
 // Opens every handshake frame and datagram: what is not ours is dropped at once.
 constexpr std::uint32_t kSessionMagic = 0x4B4C5256; // "VRLK" on the wire
+// The datagrams' version.
 constexpr std::uint16_t kSessionVersion = 1;
+// The handshake frames' version: 2 since the Welcome lists addresses of either family.
+constexpr std::uint16_t kFrameVersion = 2;
 
 constexpr std::size_t kFrameHeaderSize = 4;
 // The largest legal frame body: a kind byte and the largest message.
@@ -34,11 +38,16 @@ enum class FrameKind : std::uint8_t {
     Heartbeat
 };
 
-// A player as the host lists it to a joiner; ipv4 0 stands for the host itself, reached at the
+// How the host lists a player's address: the host itself has none, since it is reached at the
 // address the joiner connected to.
+enum class AddressFamily : std::uint8_t { None = 0, Ipv4 = 4, Ipv6 = 6 };
+
+// A player as the host lists it to a joiner: the address in network byte order, its first 4
+// bytes for IPv4.
 struct Member {
     PlayerId id = 0;
-    std::uint32_t ipv4 = 0;
+    AddressFamily family = AddressFamily::None;
+    std::array<std::uint8_t, 16> address{};
     std::uint16_t port = 0;
     PlayerData data;
 };

@@ -6,6 +6,26 @@
 
 namespace platform::net {
 
+namespace {
+
+// Where a listed player takes connections. A link-local address goes out on the interface
+// that reaches the host: the players of one link, the host's scope means nothing here.
+asio::ip::tcp::endpoint AddressOf(const Member& member, const asio::ip::tcp::endpoint& host) {
+    if (member.family == AddressFamily::Ipv4) {
+        asio::ip::address_v4::bytes_type bytes{};
+        std::copy_n(member.address.begin(), bytes.size(), bytes.begin());
+        return {asio::ip::address_v4(bytes), member.port};
+    }
+    asio::ip::address_v6::bytes_type bytes{};
+    std::copy_n(member.address.begin(), bytes.size(), bytes.begin());
+    asio::ip::address_v6 address(bytes);
+    if (address.is_link_local() && host.address().is_v6())
+        address.scope_id(host.address().to_v6().scope_id());
+    return {address, member.port};
+}
+
+} // namespace
+
 Joiner::Joiner(asio::io_context& io, const PeerSettings& settings, Request request, Done done)
     : io_(io), settings_(settings), request_(std::move(request)), done_(std::move(done)) {}
 
@@ -61,14 +81,18 @@ void Joiner::OnHostClosed() {
     Finish(welcomed_ ? DPNERR_CONNECTIONLOST : DPNERR_NORESPONSE);
 }
 
-// The host is listed with address 0 (we reach it where we connected), every other player with
+// The host is listed with no address (we reach it where we connected), every other player with
 // the address it takes connections at.
 void Joiner::OnWelcome(const WelcomeFrame& welcome) {
     welcome_ = welcome;
     welcomed_ = true;
+    auto reachable = [this](const Member& m) {
+        return m.family != AddressFamily::None &&
+               !AddressOf(m, request_.host).address().is_unspecified();
+    };
     bool valid = std::ranges::count(welcome.members, welcome.hostId, &Member::id) == 1;
     for (const Member& m : welcome.members)
-        valid = valid && m.id != welcome.yourId && (m.id == welcome.hostId || m.ipv4 != 0);
+        valid = valid && m.id != welcome.yourId && (m.id == welcome.hostId || reachable(m));
     if (!valid)
         return Finish(E_FAIL);
     for (const Member& m : welcome.members) {
@@ -87,7 +111,7 @@ void Joiner::MeetPlayer(const Member& member) {
     met.link->SetHandlers(
         [this](Link& link, Frame&& frame) { OnMeetFrame(link, std::move(frame)); },
         [this](Link& link) { OnMeetClosed(link); });
-    met.link->Connect({asio::ip::address_v4(member.ipv4), member.port});
+    met.link->Connect(AddressOf(member, request_.host));
     met.link->Send(
         MeetFrame{welcome_.instance, welcome_.yourId, request_.listenPort, request_.data});
     needed_.insert(member.id);

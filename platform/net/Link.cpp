@@ -43,8 +43,8 @@ void Link::Connect(const asio::ip::tcp::endpoint& to) {
 void Link::BeginReading() {
     asio::error_code ec;
     asio::ip::tcp::endpoint peer = socket_.remote_endpoint(ec);
-    if (!ec && peer.address().is_v4())
-        remote_ = peer.address().to_v4();
+    if (!ec)
+        remote_ = peer.address();
     // Game messages are small and wait for nobody: no Nagle delay. The write queue batches.
     socket_.set_option(asio::ip::tcp::no_delay(true), ec);
     connected_ = true;

@@ -59,7 +59,8 @@ public:
     bool PeerHasClosed();
     // Closed by its handshake deadline.
     bool TimedOut() const { return timedOut_; }
-    asio::ip::address_v4 RemoteAddress() const { return remote_; }
+    // Either family: the other side's address as the connection runs.
+    asio::ip::address RemoteAddress() const { return remote_; }
 
     PlayerId player = 0;
     Stage stage = Stage::Opening;
@@ -83,7 +84,7 @@ private:
     PeerSettings settings_;
     FrameHandler onFrame_;
     CloseHandler onClosed_;
-    asio::ip::address_v4 remote_;
+    asio::ip::address remote_;
     std::array<std::uint8_t, kFrameHeaderSize> header_{};
     std::vector<std::uint8_t> body_;
     std::vector<std::uint8_t> pending_;

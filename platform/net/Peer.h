@@ -36,19 +36,19 @@ public:
     Peer& operator=(const Peer&) = delete;
 
     HRESULT Initialize(EventHandler handler, const PeerSettings& settings = {});
-    // Hosts on port (0: any free one) of address (empty: every interface), TCP for joins and
-    // UDP for searches on the same port; the local player is created with the local and host
-    // flags. The description's application and maximum of players are kept, its instance
-    // GUID is made new. A port already taken gives DPNERR_INVALIDDEVICEADDRESS and leaves the
-    // peer as it was.
+    // Hosts on port (0: any free one) of address (a dotted IPv4 address; empty: every
+    // interface, IPv6 too where the machine has it), TCP for joins and UDP for searches on the
+    // same port; the local player is created with the local and host flags. The description's
+    // application and maximum of players are kept, its instance GUID is made new. A port already
+    // taken gives DPNERR_INVALIDDEVICEADDRESS and leaves the peer as it was.
     HRESULT Host(const ApplicationDescription& description, std::uint16_t port,
                  const std::string& address = {});
-    // Asks host:port (dotted IPv4; 255.255.255.255 broadcasts) for hosts of the application;
-    // answers come as EnumHostsResponse, then AsyncOpComplete after the time-out.
+    // Asks host:port (an IPv4 or IPv6 address; 255.255.255.255 broadcasts) for hosts of the
+    // application; answers come as EnumHostsResponse, then AsyncOpComplete after the time-out.
     HRESULT EnumHosts(const Guid& application, const std::string& host, std::uint16_t port,
                       std::chrono::milliseconds timeout, Handle* handle);
-    // Joins the session hosted at host:port; its end comes as ConnectComplete, after the
-    // players' creation when it succeeded.
+    // Joins the session hosted at host:port (an IPv4 or IPv6 address); its end comes as
+    // ConnectComplete, after the players' creation when it succeeded.
     HRESULT Connect(const ApplicationDescription& description, const std::string& host,
                     std::uint16_t port, Handle* handle);
     // Ends a running enumeration or connect as cancelled (DPNERR_USERCANCEL).

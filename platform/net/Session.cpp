@@ -4,6 +4,7 @@
 #include "platform/net/EnumResponder.h"
 #include "platform/net/Joiner.h"
 #include "platform/net/Link.h"
+#include "platform/net/Listener.h"
 #include "platform/net/LocalAddresses.h"
 
 #include <algorithm>
@@ -18,11 +19,31 @@ namespace {
 using asio::ip::address_v4;
 using asio::ip::tcp;
 
-// Dotted IPv4 only: names would need a resolver, which may wait on the network.
-std::optional<address_v4> ParseAddress(const std::string& text) {
+// Addresses only: names would need a resolver, which may wait on the network.
+std::optional<address_v4> ParseIpv4(const std::string& text) {
     asio::error_code ec;
     address_v4 address = asio::ip::make_address_v4(text, ec);
     return ec ? std::nullopt : std::optional(address);
+}
+
+// Either family; an IPv6 address may name its interface (fe80::1%eth0).
+std::optional<asio::ip::address> ParseAddress(const std::string& text) {
+    asio::error_code ec;
+    asio::ip::address address = asio::ip::make_address(text, ec);
+    return ec ? std::nullopt : std::optional(address);
+}
+
+// Where the host lists a player: the address it has that player's link from.
+Member ListedAt(const asio::ip::address& address) {
+    Member listed;
+    if (address.is_v4()) {
+        listed.family = AddressFamily::Ipv4;
+        std::ranges::copy(address.to_v4().to_bytes(), listed.address.begin());
+    } else {
+        listed.family = AddressFamily::Ipv6;
+        std::ranges::copy(address.to_v6().to_bytes(), listed.address.begin());
+    }
+    return listed;
 }
 
 } // namespace
@@ -39,7 +60,7 @@ HRESULT Session::Host(const ApplicationDescription& description, std::uint16_t p
                       const std::string& address) {
     if (role_ != Role::None)
         return DPNERR_ALREADYCONNECTED;
-    std::optional<address_v4> bind = address.empty() ? address_v4::any() : ParseAddress(address);
+    std::optional<address_v4> bind = address.empty() ? address_v4::any() : ParseIpv4(address);
     if (!bind)
         return DPNERR_INVALIDDEVICEADDRESS;
     if (HRESULT hr = Listen(*bind, port); FAILED(hr))
@@ -77,7 +98,7 @@ HRESULT Session::Connect(const ApplicationDescription& description, const std::s
                          std::uint16_t port, Handle* handle) {
     if (role_ != Role::None)
         return DPNERR_ALREADYCONNECTED;
-    std::optional<address_v4> address = ParseAddress(host);
+    std::optional<asio::ip::address> address = ParseAddress(host);
     if (!address || port == 0)
         return DPNERR_INVALIDHOSTADDRESS;
     if (FAILED(Listen(address_v4::any(), 0)))
@@ -148,62 +169,41 @@ void Session::Freeze() {
         link->Freeze();
     for (Incoming& in : incoming_)
         in.link->Freeze();
-    asio::error_code ignored;
-    if (acceptor_)
-        acceptor_->close(ignored);
-    if (responder_)
-        responder_->Close();
+    for (const std::shared_ptr<Listener>& listener : listeners_)
+        listener->Close();
+    for (const std::shared_ptr<EnumResponder>& responder : responders_)
+        responder->Close();
 }
 
+// The IPv4 socket decides, as it always has; IPv6 follows on its port when every interface
+// is asked for, and a machine without IPv6, or with that port taken there, goes on without.
 HRESULT Session::Listen(const address_v4& address, std::uint16_t port) {
-    asio::error_code ec;
-    acceptor_.emplace(io_);
-    acceptor_->open(tcp::v4(), ec);
-    // Lets a port in TIME_WAIT from an earlier session be hosted on; a port somebody listens
-    // on still refuses.
-    if (!ec)
-        acceptor_->set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec)
-        acceptor_->bind({address, port}, ec);
-    if (!ec)
-        acceptor_->listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) {
-        acceptor_.reset();
+    auto open = [this](const tcp::endpoint& at) {
+        auto listener =
+            std::make_shared<Listener>(io_, settings_.acceptRetryPause, [this](tcp::socket socket) {
+                OnAccepted(std::move(socket));
+            });
+        if (!listener->Open(at))
+            return false;
+        listeners_.push_back(listener);
+        return true;
+    };
+    if (!open({address, port}))
         return DPNERR_INVALIDDEVICEADDRESS;
-    }
     bound_ = address;
-    listenPort_ = acceptor_->local_endpoint().port();
+    listenPort_ = listeners_.front()->Port();
+    if (address.is_unspecified())
+        open({asio::ip::address_v6::any(), listenPort_});
     table_.SetListening(ListeningEndpoints(htonl(address.to_uint()), listenPort_));
-    Accept();
     return S_OK;
 }
 
-void Session::Accept() {
-    acceptor_->async_accept([this](const asio::error_code& ec, tcp::socket socket) {
-        if (ec == asio::error::operation_aborted || !acceptor_ || !acceptor_->is_open())
-            return;
-        if (ec)
-            return PauseAccepting();
-        auto link = std::make_shared<Link>(std::move(socket), settings_);
-        link->SetHandlers([this](Link& l, Frame&& frame) { OnIncomingFrame(l, std::move(frame)); },
-                          [this](Link& l) { OnIncomingClosed(l); });
-        incoming_.push_back({link, {}, {}});
-        link->Start();
-        Accept();
-    });
-}
-
-// The connection that failed (out of descriptors, say) still waits in the backlog: accepting
-// again at once would fail again at once, for ever and at full speed.
-void Session::PauseAccepting() {
-    acceptPaused_ = true;
-    acceptPause_.emplace(io_, settings_.acceptRetryPause);
-    acceptPause_->async_wait([this](const asio::error_code& ec) {
-        if (ec || !acceptPaused_)
-            return;
-        acceptPaused_ = false;
-        Accept();
-    });
+void Session::OnAccepted(tcp::socket socket) {
+    auto link = std::make_shared<Link>(std::move(socket), settings_);
+    link->SetHandlers([this](Link& l, Frame&& frame) { OnIncomingFrame(l, std::move(frame)); },
+                      [this](Link& l) { OnIncomingClosed(l); });
+    incoming_.push_back({link, {}, {}});
+    link->Start();
 }
 
 // Every handshake frame has one stage where it fits; anywhere else it closes the link.
@@ -309,11 +309,14 @@ WelcomeFrame Session::MakeWelcome(PlayerId id) const {
     WelcomeFrame welcome{id, hostId_, nextId_, description_.instance, sessionPort_, maxPlayers, {}};
     for (const Player& p : table_.All()) {
         if (p.id == localId_) {
-            welcome.members.push_back({p.id, 0, listenPort_, p.data});
+            welcome.members.push_back({p.id, AddressFamily::None, {}, listenPort_, p.data});
             continue;
         }
-        std::uint32_t ipv4 = members_.at(p.id)->RemoteAddress().to_uint();
-        welcome.members.push_back({p.id, ipv4, p.address.port, p.data});
+        Member listed = ListedAt(members_.at(p.id)->RemoteAddress());
+        listed.id = p.id;
+        listed.port = p.address.port;
+        listed.data = p.data;
+        welcome.members.push_back(listed);
     }
     return welcome;
 }
@@ -497,17 +500,25 @@ void Session::MigrateHost() {
     OpenResponder(bound_);
 }
 
+// As the listeners: IPv4 decides, IPv6 follows where it can.
 HRESULT Session::OpenResponder(const address_v4& address) {
     auto answer = [this] {
         ApplicationDescription description = description_;
         description.currentPlayers = static_cast<std::uint32_t>(table_.Count());
         return EnumAnswer{listenPort_, description};
     };
-    responder_ = std::make_shared<EnumResponder>(io_, description_.application, answer);
-    HRESULT hr = responder_->Open({address, sessionPort_});
-    if (FAILED(hr))
-        responder_.reset();
-    return hr;
+    auto open = [&](const asio::ip::udp::endpoint& at) {
+        auto responder = std::make_shared<EnumResponder>(io_, description_.application, answer);
+        HRESULT hr = responder->Open(at);
+        if (SUCCEEDED(hr))
+            responders_.push_back(responder);
+        return hr;
+    };
+    if (HRESULT hr = open({address, sessionPort_}); FAILED(hr))
+        return hr;
+    if (address.is_unspecified())
+        open({asio::ip::address_v6::any(), sessionPort_});
+    return S_OK;
 }
 
 void Session::SendToMembers(const Frame& frame, bool admittingToo) {
@@ -527,15 +538,12 @@ void Session::CloseAll() {
     incoming_.clear();
     admitting_ = nullptr;
     expected_.clear();
-    asio::error_code ignored;
-    if (acceptor_)
-        acceptor_->close(ignored);
-    acceptor_.reset();
-    acceptPaused_ = false;
-    acceptPause_.reset();
-    if (responder_)
-        responder_->Close();
-    responder_.reset();
+    for (const std::shared_ptr<Listener>& listener : listeners_)
+        listener->Close();
+    listeners_.clear();
+    for (const std::shared_ptr<EnumResponder>& responder : responders_)
+        responder->Close();
+    responders_.clear();
     table_.Clear();
 }
 

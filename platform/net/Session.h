@@ -10,12 +10,10 @@
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/steady_timer.hpp>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@ namespace platform::net {
 class EnumResponder;
 class Joiner;
 class Link;
+class Listener;
 
 // The session as one peer sees it, run on the session's thread only: hosting and admitting
 // joiners one at a time, the links with every other player, the players' records, the host's
@@ -64,8 +63,7 @@ private:
     };
 
     HRESULT Listen(const asio::ip::address_v4& address, std::uint16_t port);
-    void Accept();
-    void PauseAccepting();
+    void OnAccepted(asio::ip::tcp::socket socket);
     void OnIncomingFrame(Link& link, Frame&& frame);
     void OnIncomingClosed(Link& link);
     Incoming* FindIncoming(const Link& link);
@@ -106,13 +104,9 @@ private:
     std::uint16_t sessionPort_ = 0;
     std::uint16_t listenPort_ = 0;
     asio::ip::address_v4 bound_;
-    std::optional<asio::ip::tcp::acceptor> acceptor_;
-    // Made for each pause and dropped with the acceptor, which ends its wait without the
-    // exception that cancel() may throw.
-    std::optional<asio::steady_timer> acceptPause_;
-    // Set while the pause runs, so that a pause of an acceptor closed since starts nothing.
-    bool acceptPaused_ = false;
-    std::shared_ptr<EnumResponder> responder_;
+    // IPv4 first; bound to every interface, IPv6 too on the same port where it can be had.
+    std::vector<std::shared_ptr<Listener>> listeners_;
+    std::vector<std::shared_ptr<EnumResponder>> responders_;
     std::map<PlayerId, std::shared_ptr<Link>> members_;
     // In arrival order, so that joins are admitted first come, first served.
     std::vector<Incoming> incoming_;

@@ -46,7 +46,7 @@ struct PlayerData {
     bool operator==(const PlayerData&) const = default;
 };
 
-// A host name or dotted IPv4 address and a port.
+// A host name or an IPv4 or IPv6 address, and a port.
 struct Endpoint {
     std::string host;
     std::uint16_t port = 0;

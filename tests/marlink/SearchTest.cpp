@@ -5,10 +5,15 @@
 #include "tests/Pace.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <netinet/in.h>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -202,11 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
         CreationCase{"AfterAStop", 0, 0, false, CDirectPlay::kHost, 2301, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const std::vector<std::string> kWrongAddress = {
+    "Невозможно подключиться к игре!\nИзмените адрес и(или) порт хоста."};
+
 struct AddressCase {
     const char* name;
     const char* address;
     int role;
     std::vector<std::string> messages;
+    // Where the game was found and joined; none when there is no game to join.
+    const char* joinedAt = nullptr;
 };
 
 void PrintTo(const AddressCase& c, std::ostream* out) {
@@ -216,14 +226,46 @@ void PrintTo(const AddressCase& c, std::ostream* out) {
 class ManualAddressTest : public AutomaticConnectionTest,
                           public ::testing::WithParamInterface<AddressCase> {};
 
-// A game hosted by hand on a loopback-only machine is joined by hand at a host name as at a
-// dotted address; a name that nothing answers to is said to be wrong as an address where no
-// game runs is. Inside a namespace of its own, where no name query leaves the machine.
+// A name that only IPv6 knows, at a unique local address of the test's loopback: not at ::1,
+// which the system's hosts lookup gives IPv4 as 127.0.0.1.
+constexpr const char* kIpv6Name = "marlink6.test";
+constexpr const char* kUniqueLocal = "fd77::1";
+
+// Gives this process a hosts file of its own: the system's, and kIpv6Name at kUniqueLocal. The
+// copy is bound over /etc/hosts in a mount namespace of the process's own, and goes with it.
+bool NameOnlyForIpv6() {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    std::ifstream hosts("/etc/hosts");
+    std::string text((std::istreambuf_iterator<char>(hosts)), std::istreambuf_iterator<char>());
+    text += std::string("\n") + kUniqueLocal + " " + kIpv6Name + "\n";
+    char path[] = "/tmp/marlink-hosts-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return false;
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    const bool bound = written && mount(path, "/etc/hosts", nullptr, MS_BIND, nullptr) == 0;
+    unlink(path);
+    return bound;
+}
+
+// A game hosted by hand on a loopback-only machine is joined by hand at a host name as at an
+// IPv4 or IPv6 address, a link-local one with its interface too; a name that nothing answers
+// to, an address where no game runs and an interface that is not there are said to be wrong
+// alike. Inside a namespace of its own, where no name query leaves the machine; its loopback
+// has fe80::1 and kUniqueLocal as well.
 TEST_P(ManualAddressTest, TheHostMayBeNamedOrGivenByItsAddress) {
     const AddressCase& c = GetParam();
     const std::string ns = lab.AddHost("named");
     ASSERT_FALSE(ns.empty());
     NamespaceChild child(ns, [&c](NamespaceChild&) -> std::string {
+        if (!NameOnlyForIpv6())
+            return "cannot give this process a hosts file of its own";
+        if (std::system("ip addr add fe80::1/64 dev lo nodad") != 0 ||
+            std::system((std::string("ip addr add ") + kUniqueLocal + "/128 dev lo nodad").c_str()))
+            return "cannot add the IPv6 addresses to the loopback";
         platform::MessageLoop loop;
         ShownMessages shown(loop);
         SessionNode host("Аня");
@@ -237,7 +279,8 @@ TEST_P(ManualAddressTest, TheHostMayBeNamedOrGivenByItsAddress) {
                    (guest.play->role != CDirectPlay::kNoSession || !guest.Shown().empty());
         });
         const bool expected = settled && guest.play->role == c.role &&
-                              guest.Shown() == c.messages && !guest.search.IsWindowVisible();
+                              guest.Shown() == c.messages && !guest.search.IsWindowVisible() &&
+                              (!c.joinedAt || guest.play->HostAddress() == c.joinedAt);
         return expected ? std::string() : Describe(guest);
     });
     EXPECT_EQ(child.Finish(60s), "");
@@ -245,13 +288,16 @@ TEST_P(ManualAddressTest, TheHostMayBeNamedOrGivenByItsAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, ManualAddressTest,
-    ::testing::Values(AddressCase{"Dotted", "127.0.0.1", CDirectPlay::kClient, {}},
-                      AddressCase{"Localhost", "localhost", CDirectPlay::kClient, {}},
-                      AddressCase{"UnknownName",
-                                  "nosuchhost.invalid",
-                                  CDirectPlay::kNoSession,
-                                  {"Невозможно подключиться к игре!\n"
-                                   "Измените адрес и(или) порт хоста."}}),
+    ::testing::Values(
+        AddressCase{"Dotted", "127.0.0.1", CDirectPlay::kClient, {}, "127.0.0.1"},
+        AddressCase{"Localhost", "localhost", CDirectPlay::kClient, {}, "127.0.0.1"},
+        AddressCase{"Ipv6", "::1", CDirectPlay::kClient, {}, "::1"},
+        AddressCase{"Ipv6OnlyName", kIpv6Name, CDirectPlay::kClient, {}, kUniqueLocal},
+        AddressCase{"LinkLocal", "fe80::1%lo", CDirectPlay::kClient, {}, "fe80::1%lo"},
+        AddressCase{"UnknownName", "nosuchhost.invalid", CDirectPlay::kNoSession, kWrongAddress},
+        AddressCase{"Ipv6WithoutAGame", "::2", CDirectPlay::kNoSession, kWrongAddress},
+        AddressCase{"UnknownInterface", "fe80::1%nosuchif", CDirectPlay::kNoSession,
+                    kWrongAddress}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BridgeCase {

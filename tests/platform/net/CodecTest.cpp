@@ -83,9 +83,21 @@ TEST(NetByteCodecTest, TheLengthPrefixIsCheckedBeforeTheBody) {
     EXPECT_FALSE(length(0xFFFFFFFF));
 }
 
+const Member kListedHost{1, AddressFamily::None, {}, 2301, Record("h")};
+const Member kListedIpv4{3, AddressFamily::Ipv4, {10, 0, 0, 3}, 40000, {}};
+// fe80::1
+const Member kListedIpv6{
+    3, AddressFamily::Ipv6, {0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 40000, {}};
+
 std::vector<Frame> OneOfEachKind() {
     WelcomeFrame welcome{7, 1, 8, kInstance, 2301, 4, {}};
-    welcome.members = {{1, 0, 2301, Record("host")}, {3, 0x7F000001, 40000, Record("")}};
+    welcome.members = {{1, AddressFamily::None, {}, 2301, Record("host")},
+                       {3, AddressFamily::Ipv4, {127, 0, 0, 1}, 40000, Record("")},
+                       {5,
+                        AddressFamily::Ipv6,
+                        {0xFD, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                        40002,
+                        Record("six")}};
     return {JoinFrame{kApp, 40001, Record("me")},
             welcome,
             RefuseFrame{static_cast<HRESULT>(0x80158610u)},
@@ -117,9 +129,31 @@ struct Malformed {
     std::function<void(Bytes&)> spoil;
 };
 
-// Offsets are in the body: the kind at 0, a handshake's magic at 1 and version at 5.
+// The members' bytes after the welcome's fixed fields: the family, then as many address bytes
+// as it has.
+TEST(NetFrameCodecTest, AWelcomeListsEachAddressInTheBytesOfItsFamily) {
+    const Bytes fixed = Body(WelcomeFrame{7, 1, 8, kInstance, 2301, 4, {}});
+    auto members = [&](const Member& m) {
+        Bytes body = Body(WelcomeFrame{7, 1, 8, kInstance, 2301, 4, {kListedHost, m}});
+        return Bytes(body.begin() + static_cast<long>(fixed.size()), body.end());
+    };
+    const Bytes host = {1, 0, 0, 0, 0, 0xFD, 0x08, 1, 'h'};
+    Bytes ipv4 = host;
+    ipv4.insert(ipv4.end(), {3, 0, 0, 0, 4, 10, 0, 0, 3, 0x40, 0x9C, 0});
+    Bytes ipv6 = host;
+    ipv6.insert(ipv6.end(), {3, 0, 0, 0, 6, 0xFE, 0x80, 0, 0, 0,    0,    0,
+                             0, 0, 0, 0, 0, 0,    0,    0, 1, 0x40, 0x9C, 0});
+    EXPECT_EQ(members(kListedIpv4), ipv4);
+    EXPECT_EQ(members(kListedIpv6), ipv6);
+}
+
+// Offsets are in the body: the kind at 0, a handshake's magic at 1 and version at 5; a
+// welcome's first member at 39 (its family at 43), the second one's family at 52.
 std::vector<Malformed> MalformedBodies() {
-    WelcomeFrame welcome{7, 1, 8, kInstance, 2301, 4, {{1, 0, 2301, Record("h")}}};
+    WelcomeFrame welcome{7, 1, 8, kInstance, 2301, 4, {kListedHost}};
+    WelcomeFrame withIpv4{7, 1, 8, kInstance, 2301, 4, {kListedHost, kListedIpv4}};
+    WelcomeFrame withIpv6{7, 1, 8, kInstance, 2301, 4, {kListedHost, kListedIpv6}};
+    auto cutAt = [](std::size_t size) { return [size](Bytes& b) { b.resize(size); }; };
     auto truncate = [](Bytes& b) { b.pop_back(); };
     auto extend = [](Bytes& b) { b.push_back(0); };
     return {
@@ -140,6 +174,11 @@ std::vector<Malformed> MalformedBodies() {
         {"welcome listing 4 others", welcome, [](Bytes& b) { b[38] = 4; }},
         {"welcome listing id 0", welcome, [](Bytes& b) { b[39] = 0; }},
         {"welcome cut in a member", welcome, truncate},
+        {"welcome with an address of family 5", welcome, [](Bytes& b) { b[43] = 5; }},
+        {"welcome with an IPv4 address taken for IPv6", withIpv4, [](Bytes& b) { b[52] = 6; }},
+        {"welcome with an IPv6 address taken for IPv4", withIpv6, [](Bytes& b) { b[52] = 4; }},
+        {"welcome cut in an IPv4 address", withIpv4, cutAt(55)},
+        {"welcome cut in an IPv6 address", withIpv6, cutAt(60)},
         {"refuse with a wrong magic", RefuseFrame{E_FAIL}, [](Bytes& b) { b[4] ^= 0x80; }},
         {"meet from id 0", MeetFrame{kInstance, 7, 1, {}}, [](Bytes& b) { b[23] = 0; }},
         {"ready with a byte more", ReadyFrame{}, extend},

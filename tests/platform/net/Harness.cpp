@@ -74,10 +74,10 @@ HRESULT TestPeer::Join(const TestPeer& host) {
     return JoinAt(host.Port());
 }
 
-HRESULT TestPeer::JoinAt(std::uint16_t port) {
+HRESULT TestPeer::JoinAt(std::uint16_t port, const std::string& address) {
     std::size_t before = log.All<ConnectComplete>().size();
     Handle handle = 0;
-    if (HRESULT hr = peer.Connect(Description(), "127.0.0.1", port, &handle); FAILED(hr))
+    if (HRESULT hr = peer.Connect(Description(), address, port, &handle); FAILED(hr))
         return hr;
     if (!log.WaitForCount<ConnectComplete>(before + 1))
         return E_FAIL;

@@ -76,7 +76,7 @@ struct TestPeer {
     void Host();
     // Joins host and waits for the end of the connect; returns its result.
     HRESULT Join(const TestPeer& host);
-    HRESULT JoinAt(std::uint16_t port);
+    HRESULT JoinAt(std::uint16_t port, const std::string& address = "127.0.0.1");
     std::uint16_t Port() const;
     PlayerId LocalId() const;
     // Players created and not destroyed since.

@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(NetHostileTest, ABadFrameClosesThatConnectionAloneAtOnce) {
-    const WelcomeFrame welcome{7, 1, 8, {}, 2301, 4, {{1, 0, 2301, {}}}};
+    const WelcomeFrame welcome{7, 1, 8, {}, 2301, 4, {{1, AddressFamily::None, {}, 2301, {}}}};
     const Bytes join = EncodeFrame(JoinFrame{kApp, 1, Record("raw")});
     const std::vector<BadInput> cases = {
         {"a length over the largest frame", {LengthPrefix(kMaxFrameBody + 1)}},
@@ -101,7 +101,9 @@ TEST_F(NetHostileTest, AnAdmittedPlayerSendingAFrameThatDoesNotFitIsDestroyed) {
         {"an unknown kind", {{1, 0, 0, 0, 11}}},
         {"a length over the largest frame", {LengthPrefix(kMaxFrameBody + 1)}},
         {"a second join", {EncodeFrame(JoinFrame{kApp, 1, {}})}},
-        {"a welcome", {EncodeFrame(WelcomeFrame{7, 1, 8, {}, 2301, 4, {{1, 0, 2301, {}}}})}},
+        {"a welcome",
+         {EncodeFrame(
+             WelcomeFrame{7, 1, 8, {}, 2301, 4, {{1, AddressFamily::None, {}, 2301, {}}}})}},
         {"an add from a player who is not the host", {EncodeFrame(AddFrame{50})}},
         {"a ready once more", {EncodeFrame(ReadyFrame{})}},
     };

@@ -26,10 +26,15 @@ PlayerData Record() {
 }
 
 std::vector<Frame> ValidFrames() {
-    Member host{1, 0, 2301, Record()};
-    Member guest{2, 0x0100007F, 40000, Record()};
+    Member host{1, AddressFamily::None, {}, 2301, Record()};
+    Member guest{2, AddressFamily::Ipv4, {127, 0, 0, 1}, 40000, Record()};
+    Member guest6{3,
+                  AddressFamily::Ipv6,
+                  {0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+                  40001,
+                  Record()};
     return {JoinFrame{kApplication, 2302, Record()},
-            WelcomeFrame{3, 1, 4, kApplication, 2301, 4, {host, guest}},
+            WelcomeFrame{4, 1, 5, kApplication, 2301, 4, {host, guest, guest6}},
             RefuseFrame{DPNERR_SESSIONFULL},
             MeetFrame{kApplication, 2, 2303, Record()},
             ReadyFrame{},
