@@ -22,7 +22,6 @@ namespace {
 constexpr const char* kConnectText = "Подключитесь к сети!";
 constexpr const char* kWaitPlayersText = "Ждем подключения игроков!";
 constexpr const char* kStartPartyText = "Вам начинать партию!";
-constexpr const char* kWaitPartyText = "Ждите начала партии!";
 constexpr const char* kDisconnectedText = "Вы отключились от сети!";
 constexpr const char* kWaitInitText = "Подождите инициализацию игры и повторите свои действия.";
 constexpr const char* kPartyRunsQuestion =

@@ -44,6 +44,8 @@ public:
     static constexpr platform::UINT WM_NET_FAILED = platform::WM_APP + 2;
 
     static constexpr const char* kRegistryKey = "Software\\Velkor.0\\Net";
+    // Shown by both the commands and the messages' handlers.
+    static constexpr const char* kWaitPartyText = "Ждите начала партии!";
     // The winner's party-end pause, longer than Velkor's.
     static constexpr std::chrono::milliseconds kPartyOverPause{1000};
 

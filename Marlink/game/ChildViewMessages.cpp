@@ -15,7 +15,6 @@ using namespace gamemsg;
 
 namespace {
 
-constexpr const char* kWaitPartyText = "Ждите начала партии!";
 constexpr const char* kWaitEndText = "Ждите окончания партии!";
 constexpr const char* kStartGameBox = "CChildView::StartGame(void)";
 constexpr const char* kCardsInitText = "Инициализация карт...";

@@ -18,7 +18,7 @@ namespace {
 
 // The shuffles of a process: one second after the other from a fixed first, so a test's
 // parties replay.
-std::time_t nextSecond = 0;
+std::time_t partySecond = 0;
 
 // The settings the views read are a folder of the test's own, not the user's.
 class OwnSettings : public ::testing::Environment {
@@ -37,8 +37,8 @@ Peer::Peer(nettest::NamespaceChild& child, const std::string& name) : child(chil
     // The counts are the process's, and this one starts from the test's.
     CDirectPlay::sessionPlayers = 0;
     CSendQueue::readyReplies = 0;
-    nextSecond = 1700002000;
-    CPack::secondsClock = [] { return nextSecond++; };
+    partySecond = 1700002000;
+    CPack::secondsClock = [] { return partySecond++; };
     frame.CreateWnd(nullptr, {0, 0, 800, 600});
     view.Create(&frame, {0, 0, 800, 600});
     view.table.Player(1).SetName(name);

@@ -25,7 +25,7 @@ namespace {
 
 // The shuffles of the process: one second after the other from a fixed first, so that the
 // dealer's deals replay from run to run.
-std::time_t nextSecond = 1700003000;
+std::time_t programSecond = 1700003000;
 
 // The first modal dialog of type D that shows while the object lives gets act, once (the
 // dialogs have no meta-object of their own, hence the dynamic cast).
@@ -67,7 +67,7 @@ ProgramPeer::ProgramPeer(nettest::NamespaceChild* child, const std::string& name
     app = std::make_unique<QApplication>(argc, argv);
     marlink::SetUpApplication();
     display = std::make_unique<platform::qt::Display>(loop);
-    CPack::secondsClock = [] { return nextSecond++; };
+    CPack::secondsClock = [] { return programSecond++; };
 }
 
 ProgramPeer::~ProgramPeer() {

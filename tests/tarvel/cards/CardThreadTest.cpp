@@ -20,7 +20,7 @@ constexpr platform::UINT kLaid = platform::WM_USER + 900;
 constexpr platform::UINT kStepDone = platform::WM_USER + 901;
 constexpr int kCards = 36;
 
-class View : public platform::Wnd {
+class ThreadView : public platform::Wnd {
 public:
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override {
@@ -55,7 +55,7 @@ platform::Point Target(int k) {
 
 TEST(CardThreadTest, WorkerAnimatesThePackWhileTheViewHandlesMessages) {
     platform::MessageLoop loop;
-    View view;
+    ThreadView view;
     ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600}));
     std::vector<std::unique_ptr<CCard>> cards;
     for (int k = 0; k < kCards; ++k) {

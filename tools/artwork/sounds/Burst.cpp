@@ -9,7 +9,7 @@ namespace soundart {
 
 namespace {
 
-constexpr double kFadeSeconds = 0.010;
+constexpr double kBurstFadeSeconds = 0.010;
 
 // xorshift32: fixed arithmetic, so the noise does not depend on the standard library.
 class Noise {
@@ -63,7 +63,7 @@ void Finish(std::vector<double>& samples, double peak, int sampleRate) {
         loudest = std::max(loudest, std::abs(s));
     }
     const double gain = loudest > 0 ? peak / loudest : 0;
-    const std::size_t fade = std::min(samples.size(), std::size_t(kFadeSeconds * sampleRate));
+    const std::size_t fade = std::min(samples.size(), std::size_t(kBurstFadeSeconds * sampleRate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const std::size_t left = samples.size() - 1 - i;
         const double f = left < fade

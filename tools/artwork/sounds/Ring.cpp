@@ -9,7 +9,7 @@ namespace soundart {
 
 namespace {
 
-constexpr double kFadeSeconds = 0.010;
+constexpr double kRingFadeSeconds = 0.010;
 
 // xorshift32, as for the bursts: fixed arithmetic, the same noise everywhere.
 double NextNoise(std::uint32_t& state) {
@@ -29,7 +29,7 @@ double Rise(double t, double seconds) {
 std::vector<double> Synthesise(const Ring& ring, int sampleRate) {
     std::uint32_t state = ring.seed == 0 ? 1 : ring.seed;
     std::vector<double> samples(std::size_t(ring.length * sampleRate));
-    const std::size_t fade = std::min(samples.size(), std::size_t(kFadeSeconds * sampleRate));
+    const std::size_t fade = std::min(samples.size(), std::size_t(kRingFadeSeconds * sampleRate));
     double loudest = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = double(i) / sampleRate;

@@ -13,12 +13,12 @@ namespace {
 const QColor kCanvasLight(236, 208, 150);
 const QColor kCanvas(196, 154, 92);
 const QColor kCanvasDark(120, 84, 42);
-const QColor kOutline(72, 46, 20);
+const QColor kBagOutline(72, 46, 20);
 const QColor kCord(150, 36, 28);
 const QColor kSign(86, 52, 18);
 
 // In the bag's own frame: x from -13 to 13, y from -30 (top of the ruffle) to 0 (bottom).
-QPainterPath Body() {
+QPainterPath BagBody() {
     QPainterPath body;
     body.moveTo(-3.2, -19.5);
     body.cubicTo(-8, -17, -13.2, -12, -13, -6.5);
@@ -71,9 +71,9 @@ void DrawBag(QPainter& painter, const QPointF& base, qreal size, unsigned seed) 
     painter.translate(base);
     painter.scale(size, size);
     painter.rotate((Hash01(seed, 3, 11) - 0.5) * 8);
-    const QPainterPath body = Body();
+    const QPainterPath body = BagBody();
     const QPainterPath ruffle = Ruffle();
-    painter.setPen(QPen(kOutline, 0.7));
+    painter.setPen(QPen(kBagOutline, 0.7));
     painter.setBrush(CanvasBrush(ruffle.boundingRect()));
     painter.drawPath(ruffle);
     painter.setBrush(CanvasBrush(body.boundingRect()));

@@ -37,7 +37,7 @@ qreal HalfWidth(qreal y) {
     return kLidRx + kBulge * std::sin(std::numbers::pi * std::clamp(t, 0.0, 1.0));
 }
 
-QPainterPath Body() {
+QPainterPath BankBody() {
     QPainterPath body;
     body.moveTo(30 - kLidRx, kTop);
     for (qreal y = kTop; y <= kBottom; y += 0.5) {
@@ -133,7 +133,7 @@ void Lid(QPainter& painter) {
 }
 
 void Barrel(QPainter& painter) {
-    const QPainterPath body = Body();
+    const QPainterPath body = BankBody();
     painter.setPen(QPen(kWoodDark, 0.8));
     painter.setBrush(Roundness(kWoodLight, kWood, kWoodDark));
     painter.drawPath(body);

@@ -21,7 +21,7 @@ const QColor kGold(236, 186, 64);
 const QColor kGoldDeep(176, 118, 28);
 const QColor kGoldDark(120, 74, 14);
 const QColor kInk(104, 62, 8);
-const QColor kOutline(86, 52, 8);
+const QColor kCoinOutline(86, 52, 8);
 
 // Flatter than this, the number would be a smudge: the face shows its shine alone.
 constexpr qreal kLegibleSquash = 0.4;
@@ -49,7 +49,7 @@ QBrush EdgeBrush(qreal left, qreal right) {
 
 // The face: the rim, a raised ring inside it and the number.
 void DrawFace(QPainter& painter, const QRectF& face, qreal squash) {
-    painter.setPen(QPen(kOutline, 0.5));
+    painter.setPen(QPen(kCoinOutline, 0.5));
     painter.setBrush(FaceBrush(face));
     painter.drawEllipse(face);
     const qreal inset = face.width() * 0.12;
@@ -80,7 +80,7 @@ void DrawStackCoin(QPainter& painter, qreal cx, qreal bottom) {
     edge.arcTo(face.translated(0, kCoinThickness), 180, 180);
     edge.lineTo(face.right(), face.center().y());
     edge.closeSubpath();
-    painter.setPen(QPen(kOutline, 0.5));
+    painter.setPen(QPen(kCoinOutline, 0.5));
     painter.setBrush(EdgeBrush(face.left(), face.right()));
     painter.drawPath(edge);
     DrawFace(painter, face, ry / rx);
