@@ -6,7 +6,7 @@
 #include "Marlink/net/GameMessage.h"
 #include "Marlink/ui/ChatTablo.h"
 #include "Marlink/ui/SearchPlayers.h"
-#include "Velkor/game/TableView.h"
+#include "game/TableView.h"
 
 #include <array>
 #include <atomic>

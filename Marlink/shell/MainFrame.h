@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Marlink/game/ChildView.h"
-#include "Velkor/shell/ShellFrame.h"
+#include "shell/ShellFrame.h"
 
 // The main window of Marlink: the toolbar of seven buttons along the top and the game view
 // below it. While the view waits in the ready handshake the toolbar's commands are not passed

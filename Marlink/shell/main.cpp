@@ -2,9 +2,9 @@
 // Marlink: two to four people, each at his own machine of one network.
 #include "Marlink/shell/Application.h"
 #include "Marlink/shell/MainFrame.h"
-#include "Velkor/shell/Application.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
+#include "shell/Application.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Velkor/game/TableView.h"
+#include "game/TableView.h"
 
 #include <atomic>
 #include <cstdint>

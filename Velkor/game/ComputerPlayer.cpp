@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Velkor/game/ComputerPlayer.h"
 
-#include "Velkor/game/GameRules.h"
+#include "game/GameRules.h"
 
 #include <algorithm>
 #include <array>

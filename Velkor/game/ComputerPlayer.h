@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Velkor/game/PlayableCard.h"
+#include "game/PlayableCard.h"
 #include "tarvel/table/Decoration.h"
 
 #include <vector>

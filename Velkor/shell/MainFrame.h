@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Velkor/game/ChildView.h"
-#include "Velkor/shell/ShellFrame.h"
+#include "shell/ShellFrame.h"
 
 // The main window of Velkor: the toolbar along the top and the game view below it. Closing
 // it hides it at once and waits, on a timer, for the game's animations to stop; a game that

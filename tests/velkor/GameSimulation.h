@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Velkor/game/GameRules.h"
+#include "game/GameRules.h"
 #include "platform/core/Wnd.h"
 #include "tarvel/table/Decoration.h"
 

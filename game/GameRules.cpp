@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Velkor/game/GameRules.h"
+#include "game/GameRules.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Velkor/shell/Application.h"
+#include "shell/Application.h"
 
-#include "Velkor/shell/ShellArt.h"
-#include "Velkor/shell/ShellFrame.h"
 #include "platform/qt/LastSave.h"
 #include "platform/qt/QuitSignals.h"
+#include "shell/ShellArt.h"
+#include "shell/ShellFrame.h"
 #include "tarvel/resources/ResourceIds.h"
 
 #include <QApplication>

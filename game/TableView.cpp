@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Velkor/game/TableView.h"
+#include "game/TableView.h"
 
 #include "platform/core/MessageLoop.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Velkor/shell/ShellArt.h"
+#include "shell/ShellArt.h"
 
 #include "platform/core/Desktop.h"
 #include "platform/qt/QtPicture.h"

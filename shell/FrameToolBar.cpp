@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Velkor/shell/FrameToolBar.h"
+#include "shell/FrameToolBar.h"
 
-#include "Velkor/shell/ShellArt.h"
+#include "shell/ShellArt.h"
 
 #include <QAction>
 #include <QToolButton>

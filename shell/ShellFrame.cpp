@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Velkor/shell/ShellFrame.h"
+#include "shell/ShellFrame.h"
 
-#include "Velkor/shell/ShellArt.h"
 #include "platform/qt/Display.h"
+#include "shell/ShellArt.h"
 #include "tarvel/Timing.h"
 #include "tarvel/dialogs/Registry.h"
 

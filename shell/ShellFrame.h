@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Velkor/shell/FrameToolBar.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Size.h"
 #include "platform/core/Wnd.h"
+#include "shell/FrameToolBar.h"
 
 #include <cstdint>
 #include <functional>
