@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main window: first start, the toolbar, keys and context menu, the placement
 // kept between runs, and the close that waits for the game.
+#include "Velkor/shell/Application.h"
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/LastSave.h"
 #include "platform/qt/QtPicture.h"
-#include "shell/Application.h"
 #include "tarvel/dialogs/Registry.h"
 #include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
