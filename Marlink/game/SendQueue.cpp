@@ -10,8 +10,6 @@
 
 using namespace gamemsg;
 
-std::atomic<int> CSendQueue::readyReplies{0};
-
 namespace {
 
 // The pause between two looks at the idle test; at least a millisecond even at a test's pace
@@ -55,7 +53,7 @@ void CSendQueue::OnAskTimer() {
     // A new question: the answers to the ones before it no longer count.
     readyReplies = 0;
     awaited.clear();
-    if (CDirectPlay::sessionPlayers > 1)
+    if (session.sessionPlayers > 1)
         awaited = owner.AwaitedPeers();
     if (awaited.empty()) {
         Flush();
@@ -114,7 +112,7 @@ void CSendQueue::Flush() {
     FlushState state = owner.StateAtFlush();
     state.localId = session.localPlayerId;
     state.host = session.role == CDirectPlay::kHost;
-    state.sessionPlayers = CDirectPlay::sessionPlayers;
+    state.sessionPlayers = session.sessionPlayers;
     for (int code : codes)
         if (const std::optional<GameMessage> message = BuildQueued(code, table, state))
             Send(*message, false);

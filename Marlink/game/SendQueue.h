@@ -56,7 +56,7 @@ public:
     static constexpr std::chrono::milliseconds kIdlePoll{100};
 
     // Awaited answers counted for the question out now.
-    static std::atomic<int> readyReplies;
+    std::atomic<int> readyReplies{0};
 
     CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table, Owner& owner);
     ~CSendQueue();

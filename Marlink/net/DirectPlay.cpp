@@ -46,8 +46,6 @@ std::uint16_t PortOf(int port) {
 
 } // namespace
 
-std::atomic<int> CDirectPlay::sessionPlayers{0};
-
 CDirectPlay::CDirectPlay() = default;
 
 CDirectPlay::~CDirectPlay() {
@@ -190,7 +188,8 @@ void CDirectPlay::StartChosen() {
         return;
     }
     cancelSearch = false;
-    CSearchPlayers::stopProgress = false;
+    if (CSearchPlayers* search = searchWindow)
+        search->stopProgress = false;
     if (!Manual()) {
         searchThread.Post([this] { SearchGame(); });
         return;
@@ -429,7 +428,7 @@ void CDirectPlay::ShowSearch(const std::string& text) const {
     if (!search)
         return;
     search->SetSearchText(text);
-    if (CSearchPlayers::progressThreads == 0)
+    if (search->progressThreads == 0)
         search->ShowSearch(true);
 }
 

@@ -85,8 +85,8 @@ public:
         platform::net::PlayerData data;
     };
 
-    // Players in the session: counted up by the session's events, down by the view.
-    static std::atomic<int> sessionPlayers;
+    // Players in this session: counted up by the session's events, down by the view.
+    std::atomic<int> sessionPlayers{0};
 
     CDirectPlay();
     // Leaves the session and ends the search. A search may be waiting for its message to be

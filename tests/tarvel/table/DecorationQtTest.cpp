@@ -431,8 +431,8 @@ TEST_F(DecorationQtTest, AnimationsFromWorkersWhileTheDisplayPaints) {
         [&] {
             display.WidgetOf(&view)->grab();
             ++frames;
-            return running == 0 && CMoney::staticCountProcess == 0 &&
-                   CFinance::staticCountProcess == 0;
+            return running == 0 && table.coin.staticCountProcess == 0 &&
+                   table.bank.staticCountProcess == 0;
         },
         30000);
     for (std::thread& t : steps)
