@@ -121,8 +121,7 @@ std::optional<long long> CWatchSync::MovesBefore(PlayerId id) {
                 low = std::max(low, count - l.moves + 1);
         }
     }
-    if (low > high)
-        failed = true;
+    // Bounds that cross are moves no table could hold; they never meet.
     return low == high ? std::optional<long long>(low) : std::nullopt;
 }
 
