@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/net/EnumResponder.h"
 
-#include <asio/ip/v6_only.hpp>
+#include "platform/net/OpenBound.h"
+
 #include <utility>
 
 namespace platform::net {
@@ -10,16 +11,7 @@ EnumResponder::EnumResponder(asio::io_context& io, const Guid& application, Answ
     : socket_(io), application_(application), answer_(std::move(answer)) {}
 
 HRESULT EnumResponder::Open(const asio::ip::udp::endpoint& at) {
-    asio::error_code ec;
-    socket_.open(at.protocol(), ec);
-    // IPv4 has a socket of its own, as the session's listeners do.
-    if (!ec && at.address().is_v6())
-        socket_.set_option(asio::ip::v6_only(true), ec);
-    if (!ec)
-        socket_.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec)
-        socket_.bind(at, ec);
-    if (ec) {
+    if (OpenBound(socket_, at)) {
         Close();
         return DPNERR_INVALIDDEVICEADDRESS;
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/net/Listener.h"
 
-#include <asio/ip/v6_only.hpp>
+#include "platform/net/OpenBound.h"
+
 #include <utility>
 
 namespace platform::net {
@@ -12,16 +13,7 @@ Listener::Listener(asio::io_context& io, std::chrono::milliseconds retryPause, A
     : io_(io), acceptor_(io), retryPause_(retryPause), accepted_(std::move(accepted)) {}
 
 bool Listener::Open(const tcp::endpoint& at) {
-    asio::error_code ec;
-    acceptor_.open(at.protocol(), ec);
-    if (!ec && at.address().is_v6())
-        acceptor_.set_option(asio::ip::v6_only(true), ec);
-    // Lets a port in TIME_WAIT from an earlier session be hosted on; a port somebody listens
-    // on still refuses.
-    if (!ec)
-        acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec)
-        acceptor_.bind(at, ec);
+    asio::error_code ec = OpenBound(acceptor_, at);
     if (!ec)
         acceptor_.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
