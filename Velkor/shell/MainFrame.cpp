@@ -30,6 +30,13 @@ platform::Size CMainFrame::MinimumSize() const {
     return {kMinClient.cx, kMinClient.cy + kMenuButtonHeight + toolBar.Height()};
 }
 
+// A box a step waits on would keep the hidden program until the forced close: nobody can
+// answer it now.
+void CMainFrame::BeginClose() {
+    view.StopProcesses();
+    view.table.CloseMessages();
+}
+
 bool CMainFrame::OnCommand(unsigned id) {
     return view.OnCommand(id);
 }

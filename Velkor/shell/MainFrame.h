@@ -26,7 +26,7 @@ public:
 
 protected:
     platform::Size MinimumSize() const override;
-    void BeginClose() override { view.StopProcesses(); }
+    void BeginClose() override;
     bool ReadyToClose() const override { return view.IsIdle(); }
     bool IsCommandEnabled(unsigned id) const override { return view.IsCommandEnabled(id); }
 };

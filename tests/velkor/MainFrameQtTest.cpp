@@ -72,6 +72,9 @@ void ForgetSettings() {
         Util_DeleteRegValue(key.get(), name);
 }
 
+// The deal shuffled from this second gives one hand the four aces.
+constexpr std::time_t kFourAcesSecond = 1700000076;
+
 class MainFrameQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -281,6 +284,23 @@ TEST_F(MainFrameQtTest, CloseDuringAMoveWaitsAndKeepsEverything) {
     EXPECT_TRUE(View().table.sheet->pagePublicSetting.IsChecked(
         CPagePublicSetting::IDC_CHECK_DIFFICULTGAME));
     EXPECT_EQ(View().table.sheet->pagePublicSetting.GetSliderPos(), 1200);
+}
+
+// A deal of four aces waits on its box; the close answers it, so the program goes at once
+// and saves its placement instead of waiting for the forced close.
+TEST_F(MainFrameQtTest, CloseWhileADealWaitsOnItsBoxEndsTheBox) {
+    Quick();
+    answerer.on = false;
+    PinnedDeals::From(kFourAcesSecond);
+    View().OnCommand(CChildView::ID_NEW_PARTY);
+    ASSERT_TRUE(QTest::qWaitFor([] { return OpenBox() != nullptr; }, 20000));
+    ASSERT_TRUE(LabelText(*OpenBox()).contains("выпало 4 туза"));
+    ASSERT_FALSE(View().IsIdle());
+
+    Widget(*frame)->close();
+    ASSERT_TRUE(WaitFor([&] { return destroyedCalls == 1; }, 20000));
+    EXPECT_LT(ticksAtDestroy, CMainFrame::kMaxCloseTicks);
+    EXPECT_TRUE(Stored("Left").has_value()) << "a forced close saves no placement";
 }
 
 // A game that never becomes idle does not keep the program: after 100 ticks the frame goes
