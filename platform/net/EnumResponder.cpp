@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/net/EnumResponder.h"
 
-#include "platform/net/OpenBound.h"
-
 #include <utility>
 
 namespace platform::net {
 
-EnumResponder::EnumResponder(asio::io_context& io, const Guid& application, Answer answer)
-    : socket_(io), application_(application), answer_(std::move(answer)) {}
+EnumResponder::EnumResponder(Network& network, const Guid& application, Answer answer)
+    : socket_(network.MakeDatagramSocket()), application_(application), answer_(std::move(answer)) {
+}
 
 HRESULT EnumResponder::Open(const asio::ip::udp::endpoint& at) {
-    if (OpenBound(socket_, at)) {
+    if (socket_->Bind(at)) {
         Close();
         return DPNERR_INVALIDDEVICEADDRESS;
     }
@@ -20,19 +19,17 @@ HRESULT EnumResponder::Open(const asio::ip::udp::endpoint& at) {
 }
 
 void EnumResponder::Close() {
-    asio::error_code ignored;
-    socket_.close(ignored);
+    socket_->Close();
 }
 
 void EnumResponder::Receive() {
-    socket_.async_receive_from(
-        asio::buffer(buffer_), sender_,
-        [self = shared_from_this()](const asio::error_code& ec, std::size_t size) {
-            if (ec || !self->socket_.is_open())
-                return;
-            self->Reply(size);
-            self->Receive();
-        });
+    socket_->ReceiveFrom(buffer_, sender_,
+                         [self = shared_from_this()](const asio::error_code& ec, std::size_t size) {
+                             if (ec || !self->socket_->IsOpen())
+                                 return;
+                             self->Reply(size);
+                             self->Receive();
+                         });
 }
 
 // Sent at once: an answer that fails is lost, as any datagram may be, and the searcher asks
@@ -43,8 +40,7 @@ void EnumResponder::Reply(std::size_t size) {
     if (!query || query->application != application_)
         return;
     std::vector<std::uint8_t> reply = EncodeEnumAnswer(answer_());
-    asio::error_code ignored;
-    socket_.send_to(asio::buffer(reply), sender_, 0, ignored);
+    socket_->SendTo(reply, sender_);
 }
 
 } // namespace platform::net

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/net/DatagramSocket.h"
 #include "platform/net/EnumDatagrams.h"
+#include "platform/net/Network.h"
 #include "platform/net/Results.h"
 
 #include <array>
-#include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ public:
     // The answer of the moment, built when a query comes.
     using Answer = std::function<EnumAnswer()>;
 
-    EnumResponder(asio::io_context& io, const Guid& application, Answer answer);
+    EnumResponder(Network& network, const Guid& application, Answer answer);
     HRESULT Open(const asio::ip::udp::endpoint& at);
     void Close();
 
@@ -29,7 +30,7 @@ private:
     void Receive();
     void Reply(std::size_t size);
 
-    asio::ip::udp::socket socket_;
+    std::unique_ptr<DatagramSocket> socket_;
     Guid application_;
     Answer answer_;
     std::array<std::uint8_t, kMaxDatagram + 1> buffer_{};

@@ -26,8 +26,9 @@ asio::ip::tcp::endpoint AddressOf(const Member& member, const asio::ip::tcp::end
 
 } // namespace
 
-Joiner::Joiner(asio::io_context& io, const PeerSettings& settings, Request request, Done done)
-    : io_(io), settings_(settings), request_(std::move(request)), done_(std::move(done)) {}
+Joiner::Joiner(Network& network, const PeerSettings& settings, Request request, Done done)
+    : network_(network), settings_(settings), request_(std::move(request)), done_(std::move(done)) {
+}
 
 Joiner::~Joiner() {
     if (finished_)
@@ -40,7 +41,7 @@ Joiner::~Joiner() {
 }
 
 void Joiner::Start() {
-    host_.link = std::make_shared<Link>(io_, settings_);
+    host_.link = std::make_shared<Link>(network_, settings_);
     host_.link->stage = Link::Stage::ToHost;
     host_.link->SetHandlers([this](Link&, Frame&& frame) { OnHostFrame(std::move(frame)); },
                             [this](Link&) { OnHostClosed(); });
@@ -105,7 +106,7 @@ void Joiner::OnWelcome(const WelcomeFrame& welcome) {
 }
 
 void Joiner::MeetPlayer(const Member& member) {
-    Met met{std::make_shared<Link>(io_, settings_), {}, {}};
+    Met met{std::make_shared<Link>(network_, settings_), {}, {}};
     met.link->player = member.id;
     met.link->stage = Link::Stage::Meeting;
     met.link->SetHandlers(

@@ -5,7 +5,6 @@
 #include "platform/net/Link.h"
 #include "platform/net/PeerSettings.h"
 
-#include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <functional>
 #include <memory>
@@ -33,7 +32,7 @@ public:
     };
     using Done = std::function<void(HRESULT)>;
 
-    Joiner(asio::io_context& io, const PeerSettings& settings, Request request, Done done);
+    Joiner(Network& network, const PeerSettings& settings, Request request, Done done);
     // Closes the links it still owns.
     ~Joiner();
     Joiner(const Joiner&) = delete;
@@ -63,7 +62,7 @@ private:
     void CheckDone();
     void Finish(HRESULT result);
 
-    asio::io_context& io_;
+    Network& network_;
     PeerSettings settings_;
     Request request_;
     Done done_;

@@ -2,21 +2,18 @@
 #include "platform/net/Link.h"
 
 #include <asio/post.hpp>
-#include <asio/read.hpp>
-#include <asio/write.hpp>
-#include <poll.h>
 #include <utility>
 
 namespace platform::net {
 
 using Clock = std::chrono::steady_clock;
 
-Link::Link(asio::io_context& io, const PeerSettings& settings)
-    : socket_(io), deadline_(io), heartbeat_(io), resume_(io), settings_(settings) {}
+Link::Link(Network& network, const PeerSettings& settings)
+    : Link(network, network.MakeStream(), settings) {}
 
-Link::Link(asio::ip::tcp::socket socket, const PeerSettings& settings)
-    : socket_(std::move(socket)), deadline_(socket_.get_executor()),
-      heartbeat_(socket_.get_executor()), resume_(socket_.get_executor()), settings_(settings) {}
+Link::Link(Network& network, std::unique_ptr<Stream> stream, const PeerSettings& settings)
+    : network_(network), stream_(std::move(stream)), deadline_(network.MakeTimer()),
+      heartbeat_(network.MakeTimer()), resume_(network.MakeTimer()), settings_(settings) {}
 
 void Link::SetHandlers(FrameHandler onFrame, CloseHandler onClosed) {
     onFrame_ = std::move(onFrame);
@@ -31,7 +28,7 @@ void Link::Start() {
 // One deadline covers connecting and the handshake.
 void Link::Connect(const asio::ip::tcp::endpoint& to) {
     ArmDeadline();
-    socket_.async_connect(to, [self = shared_from_this()](const asio::error_code& ec) {
+    stream_->Connect(to, [self = shared_from_this()](const asio::error_code& ec) {
         if (self->closed_)
             return;
         if (ec)
@@ -41,21 +38,17 @@ void Link::Connect(const asio::ip::tcp::endpoint& to) {
 }
 
 void Link::BeginReading() {
-    asio::error_code ec;
-    asio::ip::tcp::endpoint peer = socket_.remote_endpoint(ec);
-    if (!ec)
-        remote_ = peer.address();
-    // Game messages are small and wait for nobody: no Nagle delay. The write queue batches.
-    socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+    if (std::optional<asio::ip::tcp::endpoint> peer = stream_->Remote())
+        remote_ = peer->address();
     connected_ = true;
-    periodStart_ = Clock::now();
+    periodStart_ = network_.Now();
     ReadHeader();
     Flush();
 }
 
 void Link::ArmDeadline() {
-    deadline_.expires_after(settings_.handshakeTimeout);
-    deadline_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+    deadline_->ExpiresAfter(settings_.handshakeTimeout);
+    deadline_->AsyncWait([self = shared_from_this()](const asio::error_code& ec) {
         if (ec || self->closed_ || self->frozen_)
             return;
         self->timedOut_ = true;
@@ -76,7 +69,7 @@ void Link::SendEncoded(std::span<const std::uint8_t> frame) {
         overflowed_ = true;
         pending_.clear();
         pending_.shrink_to_fit();
-        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Fail(); });
+        asio::post(network_.Context(), [self = shared_from_this()] { self->Fail(); });
         return;
     }
     pending_.insert(pending_.end(), frame.begin(), frame.end());
@@ -104,13 +97,12 @@ void Link::CloseWhenWritten() {
 }
 
 void Link::EndWriting() {
-    asio::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    stream_->ShutdownSend();
 }
 
 void Link::Establish() {
-    deadline_.cancel();
-    lastReceived_ = Clock::now();
+    deadline_->Cancel();
+    lastReceived_ = network_.Now();
     Tick();
 }
 
@@ -118,26 +110,21 @@ void Link::Close() {
     if (closed_)
         return;
     closed_ = true;
-    asio::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
-    deadline_.cancel();
-    heartbeat_.cancel();
-    resume_.cancel();
+    stream_->Close();
+    deadline_->Cancel();
+    heartbeat_->Cancel();
+    resume_->Cancel();
 }
 
 void Link::Freeze() {
     frozen_ = true;
-    deadline_.cancel();
-    heartbeat_.cancel();
-    resume_.cancel();
+    deadline_->Cancel();
+    heartbeat_->Cancel();
+    resume_->Cancel();
 }
 
 bool Link::PeerHasClosed() {
-    if (closed_)
-        return true;
-    pollfd state{socket_.native_handle(), POLLRDHUP, 0};
-    return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    return closed_ || stream_->PeerHasClosed();
 }
 
 // The handlers are called through copies: a handler may replace them (a new owner) or drop
@@ -151,29 +138,27 @@ void Link::Fail() {
 }
 
 void Link::ReadHeader() {
-    asio::async_read(socket_, asio::buffer(header_),
-                     [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
-                         if (self->closed_ || self->frozen_)
-                             return;
-                         if (ec)
-                             return self->Fail();
-                         std::optional<std::size_t> length = ReadFrameLength(self->header_);
-                         if (!length)
-                             return self->Fail();
-                         self->ReadBody(*length);
-                     });
+    stream_->Read(header_, [self = shared_from_this()](const asio::error_code& ec) {
+        if (self->closed_ || self->frozen_)
+            return;
+        if (ec)
+            return self->Fail();
+        std::optional<std::size_t> length = ReadFrameLength(self->header_);
+        if (!length)
+            return self->Fail();
+        self->ReadBody(*length);
+    });
 }
 
 void Link::ReadBody(std::size_t length) {
     body_.resize(length);
-    asio::async_read(socket_, asio::buffer(body_),
-                     [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
-                         if (self->closed_ || self->frozen_)
-                             return;
-                         if (ec)
-                             return self->Fail();
-                         self->Dispatch();
-                     });
+    stream_->Read(body_, [self = shared_from_this()](const asio::error_code& ec) {
+        if (self->closed_ || self->frozen_)
+            return;
+        if (ec)
+            return self->Fail();
+        self->Dispatch();
+    });
 }
 
 // The handler may close the link, or hand it to another owner, before the next read.
@@ -181,7 +166,7 @@ void Link::Dispatch() {
     std::optional<Frame> frame = DecodeFrameBody(body_);
     if (!frame)
         return Fail();
-    lastReceived_ = Clock::now();
+    lastReceived_ = network_.Now();
     ++periodMessages_;
     periodBytes_ += kFrameHeaderSize + body_.size();
     if (FrameHandler onFrame = onFrame_; onFrame && !closing_)
@@ -193,7 +178,7 @@ void Link::Dispatch() {
 // Over the period's budget the link stops reading until the next period: the peer's frames
 // wait in the socket, and once its buffers are full TCP makes the sender wait.
 void Link::ReadNext() {
-    Clock::time_point now = Clock::now();
+    Clock::time_point now = network_.Now();
     if (now - periodStart_ >= settings_.readPeriod) {
         periodStart_ = now;
         periodMessages_ = periodBytes_ = 0;
@@ -202,13 +187,13 @@ void Link::ReadNext() {
         periodBytes_ < settings_.readBytesPerPeriod)
         return ReadHeader();
     paused_ = true;
-    resume_.expires_at(periodStart_ + settings_.readPeriod);
-    resume_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+    resume_->ExpiresAt(periodStart_ + settings_.readPeriod);
+    resume_->AsyncWait([self = shared_from_this()](const asio::error_code& ec) {
         if (ec || self->closed_ || self->frozen_)
             return;
         // The peer was not silent, we were not listening.
         self->paused_ = false;
-        self->lastReceived_ = Clock::now();
+        self->lastReceived_ = self->network_.Now();
         self->ReadNext();
     });
 }
@@ -217,27 +202,26 @@ void Link::Flush() {
     if (!connected_ || closed_ || frozen_ || !writing_.empty() || pending_.empty())
         return;
     std::swap(writing_, pending_);
-    asio::async_write(socket_, asio::buffer(writing_),
-                      [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
-                          if (self->closed_)
-                              return;
-                          if (ec)
-                              return self->Fail();
-                          self->writing_.clear();
-                          if (self->closing_ && self->pending_.empty())
-                              return self->EndWriting();
-                          self->Flush();
-                      });
+    stream_->Write(writing_, [self = shared_from_this()](const asio::error_code& ec) {
+        if (self->closed_)
+            return;
+        if (ec)
+            return self->Fail();
+        self->writing_.clear();
+        if (self->closing_ && self->pending_.empty())
+            return self->EndWriting();
+        self->Flush();
+    });
 }
 
 void Link::Tick() {
     if (closed_ || frozen_)
         return;
-    if (!paused_ && Clock::now() - lastReceived_ > settings_.silenceLimit)
+    if (!paused_ && network_.Now() - lastReceived_ > settings_.silenceLimit)
         return Fail();
     Send(HeartbeatFrame{});
-    heartbeat_.expires_after(settings_.heartbeatInterval);
-    heartbeat_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+    heartbeat_->ExpiresAfter(settings_.heartbeatInterval);
+    heartbeat_->AsyncWait([self = shared_from_this()](const asio::error_code& ec) {
         if (!ec)
             self->Tick();
     });

@@ -2,13 +2,12 @@
 #pragma once
 
 #include "platform/net/Frames.h"
+#include "platform/net/Network.h"
 #include "platform/net/PeerSettings.h"
 #include "platform/net/Types.h"
 
 #include <array>
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
-#include <asio/steady_timer.hpp>
+#include <asio/ip/address.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,7 +17,7 @@
 
 namespace platform::net {
 
-// One TCP connection between two peers: length-prefixed frames in, a write queue out, a
+// One stream between two peers: length-prefixed frames in, a write queue out, a
 // deadline for the handshake and heartbeats once it is done. A frame that is too long or does
 // not parse, a read or write error, the end of the stream, the handshake deadline, silence
 // past the limit and a write queue past its bound all close the link and report it once;
@@ -32,8 +31,9 @@ public:
     // Where the link's handshake stands, as its owner sees it.
     enum class Stage { Opening, AwaitingAdd, Queued, Admitting, ToHost, Meeting, Established };
 
-    Link(asio::io_context& io, const PeerSettings& settings);
-    Link(asio::ip::tcp::socket socket, const PeerSettings& settings);
+    Link(Network& network, const PeerSettings& settings);
+    // An accepted stream.
+    Link(Network& network, std::unique_ptr<Stream> stream, const PeerSettings& settings);
 
     void SetHandlers(FrameHandler onFrame, CloseHandler onClosed);
     // An accepted link starts reading; Connect() starts once connected. Frames sent before
@@ -77,10 +77,11 @@ private:
     void Tick();
     void Fail();
 
-    asio::ip::tcp::socket socket_;
-    asio::steady_timer deadline_;
-    asio::steady_timer heartbeat_;
-    asio::steady_timer resume_;
+    Network& network_;
+    std::unique_ptr<Stream> stream_;
+    std::unique_ptr<Timer> deadline_;
+    std::unique_ptr<Timer> heartbeat_;
+    std::unique_ptr<Timer> resume_;
     PeerSettings settings_;
     FrameHandler onFrame_;
     CloseHandler onClosed_;

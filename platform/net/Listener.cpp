@@ -2,6 +2,7 @@
 #include "platform/net/Listener.h"
 
 #include "platform/net/OpenBound.h"
+#include "platform/net/TcpStream.h"
 
 #include <utility>
 
@@ -9,7 +10,8 @@ namespace platform::net {
 
 using asio::ip::tcp;
 
-Listener::Listener(asio::io_context& io, std::chrono::milliseconds retryPause, Accepted accepted)
+Listener::Listener(asio::io_context& io, std::chrono::milliseconds retryPause,
+                   Network::Accepted accepted)
     : io_(io), acceptor_(io), retryPause_(retryPause), accepted_(std::move(accepted)) {}
 
 bool Listener::Open(const tcp::endpoint& at) {
@@ -43,7 +45,7 @@ void Listener::Accept() {
                 return;
             if (ec)
                 return self->PauseAccepting();
-            self->accepted_(std::move(socket));
+            self->accepted_(std::make_unique<TcpStream>(std::move(socket)));
             if (!self->closed_)
                 self->Accept();
         });

@@ -2,6 +2,7 @@
 #include "platform/net/Peer.h"
 
 #include "platform/net/Session.h"
+#include "platform/net/SocketNetwork.h"
 
 #include <algorithm>
 #include <asio/executor_work_guard.hpp>
@@ -24,6 +25,7 @@ thread_local const Peer* sessionPeer = nullptr;
 struct Peer::Runtime {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+    std::unique_ptr<SocketNetwork> network;
     std::unique_ptr<Session> session;
     std::thread thread;
 };
@@ -51,7 +53,8 @@ HRESULT Peer::Initialize(EventHandler handler, const PeerSettings& settings) {
                 handler_(event);
         });
     };
-    runtime_->session = std::make_unique<Session>(io, settings, table_, emit);
+    runtime_->network = std::make_unique<SocketNetwork>(io, settings.acceptRetryPause);
+    runtime_->session = std::make_unique<Session>(*runtime_->network, settings, table_, emit);
     runtime_->thread = std::thread([this, &io] {
         sessionPeer = this;
         io.run();

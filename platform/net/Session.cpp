@@ -4,7 +4,6 @@
 #include "platform/net/EnumResponder.h"
 #include "platform/net/Joiner.h"
 #include "platform/net/Link.h"
-#include "platform/net/Listener.h"
 #include "platform/net/LocalAddresses.h"
 
 #include <algorithm>
@@ -48,9 +47,9 @@ Member ListedAt(const asio::ip::address& address) {
 
 } // namespace
 
-Session::Session(asio::io_context& io, const PeerSettings& settings, PlayerTable& table, Emit emit)
-    : io_(io), settings_(settings), table_(table), emit_(std::move(emit)),
-      enumerations_(io, emit_) {}
+Session::Session(Network& network, const PeerSettings& settings, PlayerTable& table, Emit emit)
+    : network_(network), settings_(settings), table_(table), emit_(std::move(emit)),
+      enumerations_(network.Context(), emit_) {}
 
 Session::~Session() {
     CloseAll();
@@ -107,7 +106,7 @@ HRESULT Session::Connect(const ApplicationDescription& description, const std::s
     role_ = Role::Joining;
     joinHandle_ = nextHandle_++;
     Joiner::Request request{{*address, port}, description.application, listenPort_, localData_};
-    joiner_ = std::make_unique<Joiner>(io_, settings_, request,
+    joiner_ = std::make_unique<Joiner>(network_, settings_, request,
                                        [this, h = joinHandle_](HRESULT r) { OnJoined(h, r); });
     joiner_->Start();
     *handle = joinHandle_;
@@ -169,7 +168,7 @@ void Session::Freeze() {
         link->Freeze();
     for (Incoming& in : incoming_)
         in.link->Freeze();
-    for (const std::shared_ptr<Listener>& listener : listeners_)
+    for (const std::shared_ptr<Acceptor>& listener : listeners_)
         listener->Close();
     for (const std::shared_ptr<EnumResponder>& responder : responders_)
         responder->Close();
@@ -179,14 +178,11 @@ void Session::Freeze() {
 // is asked for, and a machine without IPv6, or with that port taken there, goes on without.
 HRESULT Session::Listen(const address_v4& address, std::uint16_t port) {
     auto open = [this](const tcp::endpoint& at) {
-        auto listener =
-            std::make_shared<Listener>(io_, settings_.acceptRetryPause, [this](tcp::socket socket) {
-                OnAccepted(std::move(socket));
-            });
-        if (!listener->Open(at))
-            return false;
-        listeners_.push_back(listener);
-        return true;
+        std::shared_ptr<Acceptor> listener = network_.Listen(
+            at, [this](std::unique_ptr<Stream> stream) { OnAccepted(std::move(stream)); });
+        if (listener)
+            listeners_.push_back(listener);
+        return listener != nullptr;
     };
     if (!open({address, port}))
         return DPNERR_INVALIDDEVICEADDRESS;
@@ -198,8 +194,8 @@ HRESULT Session::Listen(const address_v4& address, std::uint16_t port) {
     return S_OK;
 }
 
-void Session::OnAccepted(tcp::socket socket) {
-    auto link = std::make_shared<Link>(std::move(socket), settings_);
+void Session::OnAccepted(std::unique_ptr<Stream> stream) {
+    auto link = std::make_shared<Link>(network_, std::move(stream), settings_);
     link->SetHandlers([this](Link& l, Frame&& frame) { OnIncomingFrame(l, std::move(frame)); },
                       [this](Link& l) { OnIncomingClosed(l); });
     incoming_.push_back({link, {}, {}});
@@ -390,7 +386,7 @@ void Session::OnJoined(Handle handle, HRESULT result) {
     emit_(ConnectComplete{handle, result});
     if (SUCCEEDED(result))
         ReplayEarly(*joiner);
-    asio::post(io_, [done = std::shared_ptr<Joiner>(std::move(joiner))] {});
+    asio::post(network_.Context(), [done = std::shared_ptr<Joiner>(std::move(joiner))] {});
 }
 
 // The local player is created first, then the others in the order of their ids.
@@ -508,7 +504,8 @@ HRESULT Session::OpenResponder(const address_v4& address) {
         return EnumAnswer{listenPort_, description};
     };
     auto open = [&](const asio::ip::udp::endpoint& at) {
-        auto responder = std::make_shared<EnumResponder>(io_, description_.application, answer);
+        auto responder =
+            std::make_shared<EnumResponder>(network_, description_.application, answer);
         HRESULT hr = responder->Open(at);
         if (SUCCEEDED(hr))
             responders_.push_back(responder);
@@ -538,7 +535,7 @@ void Session::CloseAll() {
     incoming_.clear();
     admitting_ = nullptr;
     expected_.clear();
-    for (const std::shared_ptr<Listener>& listener : listeners_)
+    for (const std::shared_ptr<Acceptor>& listener : listeners_)
         listener->Close();
     listeners_.clear();
     for (const std::shared_ptr<EnumResponder>& responder : responders_)

@@ -5,10 +5,10 @@
 #include "platform/net/EnumerationList.h"
 #include "platform/net/Events.h"
 #include "platform/net/Frames.h"
+#include "platform/net/Network.h"
 #include "platform/net/PeerSettings.h"
 #include "platform/net/PlayerTable.h"
 
-#include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <functional>
@@ -23,16 +23,16 @@ namespace platform::net {
 class EnumResponder;
 class Joiner;
 class Link;
-class Listener;
 
 // The session as one peer sees it, run on the session's thread only: hosting and admitting
 // joiners one at a time, the links with every other player, the players' records, the host's
-// migration, and the events of it all.
+// migration, and the events of it all. It runs over whatever network it is given: real sockets
+// in the programs, a simulated network in tests.
 class Session {
 public:
     using Emit = std::function<void(Event)>;
 
-    Session(asio::io_context& io, const PeerSettings& settings, PlayerTable& table, Emit emit);
+    Session(Network& network, const PeerSettings& settings, PlayerTable& table, Emit emit);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -63,7 +63,7 @@ private:
     };
 
     HRESULT Listen(const asio::ip::address_v4& address, std::uint16_t port);
-    void OnAccepted(asio::ip::tcp::socket socket);
+    void OnAccepted(std::unique_ptr<Stream> stream);
     void OnIncomingFrame(Link& link, Frame&& frame);
     void OnIncomingClosed(Link& link);
     Incoming* FindIncoming(const Link& link);
@@ -89,7 +89,7 @@ private:
     void SendToMembers(const Frame& frame, bool admittingToo);
     void CloseAll();
 
-    asio::io_context& io_;
+    Network& network_;
     PeerSettings settings_;
     PlayerTable& table_;
     Emit emit_;
@@ -105,7 +105,7 @@ private:
     std::uint16_t listenPort_ = 0;
     asio::ip::address_v4 bound_;
     // IPv4 first; bound to every interface, IPv6 too on the same port where it can be had.
-    std::vector<std::shared_ptr<Listener>> listeners_;
+    std::vector<std::shared_ptr<Acceptor>> listeners_;
     std::vector<std::shared_ptr<EnumResponder>> responders_;
     std::map<PlayerId, std::shared_ptr<Link>> members_;
     // In arrival order, so that joins are admitted first come, first served.
