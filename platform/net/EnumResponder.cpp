@@ -40,7 +40,7 @@ void EnumResponder::Reply(std::size_t size) {
     if (!query || query->application != application_)
         return;
     std::vector<std::uint8_t> reply = EncodeEnumAnswer(answer_());
-    socket_->SendTo(reply, sender_);
+    socket_->SendTo(reply, sender_); // a failure is a loss
 }
 
 } // namespace platform::net

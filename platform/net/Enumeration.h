@@ -3,11 +3,10 @@
 
 #include "platform/net/EnumDatagrams.h"
 #include "platform/net/Events.h"
+#include "platform/net/Network.h"
 
 #include <array>
-#include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
-#include <asio/steady_timer.hpp>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -21,8 +20,7 @@ public:
     using Emit = std::function<void(Event)>;
     using Ended = std::function<void(Handle)>;
 
-    Enumeration(asio::io_context& io, Handle handle, const Guid& application, Emit emit,
-                Ended ended);
+    Enumeration(Network& network, Handle handle, const Guid& application, Emit emit, Ended ended);
     // bindLoopback: the sending socket is bound to 127.0.0.1, which a broadcast on a machine
     // with only the loopback interface needs. Fails with nothing sent and nothing reported.
     HRESULT Start(const asio::ip::udp::endpoint& target, bool bindLoopback,
@@ -35,8 +33,8 @@ private:
     void Answer(std::size_t size);
     void End(HRESULT result);
 
-    asio::ip::udp::socket socket_;
-    asio::steady_timer timer_;
+    std::unique_ptr<DatagramSocket> socket_;
+    std::unique_ptr<Timer> timer_;
     Handle handle_;
     Guid application_;
     Emit emit_;

@@ -11,8 +11,7 @@ namespace platform::net {
 
 namespace {
 
-bool OnlyLoopback() {
-    std::vector<LocalAddress> all = ReadLocalAddresses();
+bool OnlyLoopback(const std::vector<LocalAddress>& all) {
     return std::ranges::all_of(all, [](const LocalAddress& a) {
         return asio::ip::address_v4(ntohl(a.address)).is_loopback();
     });
@@ -20,8 +19,8 @@ bool OnlyLoopback() {
 
 } // namespace
 
-EnumerationList::EnumerationList(asio::io_context& io, Emit emit)
-    : io_(io), emit_(std::move(emit)) {}
+EnumerationList::EnumerationList(Network& network, Emit emit)
+    : network_(network), emit_(std::move(emit)) {}
 
 HRESULT EnumerationList::Start(Handle handle, const Guid& application, const std::string& host,
                                std::uint16_t port, std::chrono::milliseconds timeout) {
@@ -29,10 +28,10 @@ HRESULT EnumerationList::Start(Handle handle, const Guid& application, const std
     asio::ip::address address = asio::ip::make_address(host, ec);
     if (ec || port == 0)
         return DPNERR_INVALIDHOSTADDRESS;
-    bool bindLoopback =
-        address == asio::ip::address(asio::ip::address_v4::broadcast()) && OnlyLoopback();
+    bool bindLoopback = address == asio::ip::address(asio::ip::address_v4::broadcast()) &&
+                        OnlyLoopback(network_.LocalAddresses());
     auto enumeration = std::make_shared<Enumeration>(
-        io_, handle, application, emit_, [this](Handle ended) { running_.erase(ended); });
+        network_, handle, application, emit_, [this](Handle ended) { running_.erase(ended); });
     if (HRESULT hr = enumeration->Start({address, port}, bindLoopback, timeout); FAILED(hr))
         return hr;
     running_[handle] = enumeration;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/net/Events.h"
+#include "platform/net/Network.h"
 
-#include <asio/io_context.hpp>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -19,7 +19,7 @@ class EnumerationList {
 public:
     using Emit = std::function<void(Event)>;
 
-    EnumerationList(asio::io_context& io, Emit emit);
+    EnumerationList(Network& network, Emit emit);
     // A broadcast (255.255.255.255) from a machine with only its loopback interface goes out
     // from 127.0.0.1, the one address such a machine can broadcast from.
     HRESULT Start(Handle handle, const Guid& application, const std::string& host,
@@ -29,7 +29,7 @@ public:
     void CancelAll();
 
 private:
-    asio::io_context& io_;
+    Network& network_;
     Emit emit_;
     std::map<Handle, std::shared_ptr<Enumeration>> running_;
 };

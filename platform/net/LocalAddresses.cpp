@@ -31,11 +31,12 @@ std::vector<LocalAddress> ReadLocalAddresses() {
     return found;
 }
 
-std::vector<Endpoint> ListeningEndpoints(std::uint32_t bound, std::uint16_t port) {
+std::vector<Endpoint> ListeningEndpoints(const std::vector<LocalAddress>& local,
+                                         std::uint32_t bound, std::uint16_t port) {
     if (bound != 0)
         return {{DottedAddress(bound), port}};
     std::vector<Endpoint> outside, loopback;
-    for (const LocalAddress& a : ReadLocalAddresses()) {
+    for (const LocalAddress& a : local) {
         bool isLoopback = (ntohl(a.address) >> 24) == 127;
         (isLoopback ? loopback : outside).push_back({DottedAddress(a.address), port});
     }

@@ -19,9 +19,10 @@ struct LocalAddress {
 // address is the address with every host bit of its netmask set.
 std::vector<LocalAddress> ReadLocalAddresses();
 // Where a peer listening on bound (network byte order, 0 for every interface) and port can be
-// reached: the one bound address, or every interface address with the loopback ones last,
-// since the first is the one a user tells the others.
-std::vector<Endpoint> ListeningEndpoints(std::uint32_t bound, std::uint16_t port);
+// reached: the one bound address, or every interface address of local with the loopback ones
+// last, since the first is the one a user tells the others.
+std::vector<Endpoint> ListeningEndpoints(const std::vector<LocalAddress>& local,
+                                         std::uint32_t bound, std::uint16_t port);
 // Dotted decimal of an address in network byte order.
 std::string DottedAddress(std::uint32_t networkOrder);
 

@@ -3,6 +3,7 @@
 
 #include "platform/net/Acceptor.h"
 #include "platform/net/DatagramSocket.h"
+#include "platform/net/LocalAddresses.h"
 #include "platform/net/Stream.h"
 #include "platform/net/Timer.h"
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::net {
 
@@ -25,6 +27,8 @@ public:
     virtual ~Network() = default;
     virtual asio::io_context& Context() = 0;
     virtual std::chrono::steady_clock::time_point Now() const = 0;
+    // This machine's IPv4 interfaces.
+    virtual std::vector<LocalAddress> LocalAddresses() const = 0;
     virtual std::unique_ptr<Timer> MakeTimer() = 0;
     // Not connected yet.
     virtual std::unique_ptr<Stream> MakeStream() = 0;

@@ -49,7 +49,7 @@ Member ListedAt(const asio::ip::address& address) {
 
 Session::Session(Network& network, const PeerSettings& settings, PlayerTable& table, Emit emit)
     : network_(network), settings_(settings), table_(table), emit_(std::move(emit)),
-      enumerations_(network.Context(), emit_) {}
+      enumerations_(network, emit_) {}
 
 Session::~Session() {
     CloseAll();
@@ -190,7 +190,8 @@ HRESULT Session::Listen(const address_v4& address, std::uint16_t port) {
     listenPort_ = listeners_.front()->Port();
     if (address.is_unspecified())
         open({asio::ip::address_v6::any(), listenPort_});
-    table_.SetListening(ListeningEndpoints(htonl(address.to_uint()), listenPort_));
+    table_.SetListening(
+        ListeningEndpoints(network_.LocalAddresses(), htonl(address.to_uint()), listenPort_));
     return S_OK;
 }
 

@@ -17,6 +17,7 @@ public:
     std::chrono::steady_clock::time_point Now() const override {
         return std::chrono::steady_clock::now();
     }
+    std::vector<LocalAddress> LocalAddresses() const override { return ReadLocalAddresses(); }
     std::unique_ptr<Timer> MakeTimer() override;
     std::unique_ptr<Stream> MakeStream() override;
     std::unique_ptr<DatagramSocket> MakeDatagramSocket() override;

@@ -13,9 +13,12 @@ public:
     explicit UdpSocket(asio::io_context& io) : socket_(io) {}
 
     asio::error_code Bind(const asio::ip::udp::endpoint& at) override;
+    asio::error_code OpenToAsk(const asio::ip::udp::endpoint& target,
+                               const asio::ip::address_v4& local) override;
     void ReceiveFrom(std::span<std::uint8_t> into, asio::ip::udp::endpoint& sender,
                      Received received) override;
-    void SendTo(std::span<const std::uint8_t> datagram, const asio::ip::udp::endpoint& to) override;
+    asio::error_code SendTo(std::span<const std::uint8_t> datagram,
+                            const asio::ip::udp::endpoint& to) override;
     bool IsOpen() const override { return socket_.is_open(); }
     void Close() override;
 
