@@ -63,6 +63,7 @@ void CSearchPlayers::RunProgress() {
         }
     }
     --progressThreads;
+    PostToParent(platform::WM_ANIMATION_ENDED);
 }
 
 bool CSearchPlayers::WaitStep() {
