@@ -28,7 +28,8 @@ using Seconds = std::chrono::duration<double>;
 // measured time over the waits the move is made of.
 void BM_CardMoveFromWorker(benchmark::State& state) {
     const bool fast = state.range(0) != 0;
-    CCard card;
+    CCardAnimations animations;
+    CCard card(animations);
     card.CreateCard({0, 0, 71, 96}, nullptr, platform::ResourceModule(nullptr), 0, 0);
     const int steps = fast ? timing::kFastMoveSteps : timing::kMoveSteps;
     const Seconds nominal = (steps - 2) * timing::kMoveStepWait;
@@ -86,9 +87,10 @@ void BM_GuiLatencyWhilePackAnimates(benchmark::State& state) {
     platform::qt::Display display(loop);
     platform::Wnd view;
     view.CreateWnd(nullptr, {0, 0, 800, 600});
+    CCardAnimations animations;
     std::vector<std::unique_ptr<CCard>> cards;
     for (int k = 0; k < 36; ++k) {
-        cards.push_back(std::make_unique<CCard>());
+        cards.push_back(std::make_unique<CCard>(animations));
         cards.back()->CreateCard({0, 0, 71, 96}, &view, platform::ResourceModule(nullptr), 0, 0);
     }
     double idle = 0;

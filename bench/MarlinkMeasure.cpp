@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Marlink's network game on loopback, measured in one run: four peers in processes of their own
-// (the table library's counters are the process's) play with the animations off, each a real
-// view driven as a person would (a click on a card it may lay, the next-game command), and
+// play with the animations off, each a real view driven as a person would (a click on a card it
+// may lay, the next-game command), and
 //  - every card is timed from the mover's click to its message being applied on all four
 //    peers, split into the wait for this peer to be idle with the card queued (its question
 //    goes then) and everything else: the session's trips, the ready handshake, the message
@@ -169,7 +169,7 @@ bool Play(platform::MessageLoop& loop, MeasuredView& view, bool host) {
                 return true;
             const bool quiet = view.IsIdle() && view.sendQueue.Queued().empty();
             if (view.cardsApplied < kCardsTimed) {
-                if (host && quiet && view.partyEnded && CDirectPlay::sessionPlayers == kPeers &&
+                if (host && quiet && view.partyEnded && view.directPlay.sessionPlayers == kPeers &&
                     view.table.numberPlayers == kPeers &&
                     view.IsCommandEnabled(CChildView::ID_NEW_PARTY))
                     view.OnCommand(CChildView::ID_NEW_PARTY);
@@ -213,8 +213,6 @@ std::string Idle(platform::MessageLoop& loop) {
 }
 
 std::string RunPeer(NamespaceChild& child, int index, int port, const std::string& host) {
-    CDirectPlay::sessionPlayers = 0;
-    CSendQueue::readyReplies = 0;
     // A pinned second for the shuffles, so that every run plays the same parties.
     static std::time_t second = 1700003000;
     CPack::secondsClock = [] { return second++; };

@@ -2,10 +2,10 @@
 // How the program feels on the offscreen display, in one run: the time to its first picture,
 // its memory and CPU at rest, and how promptly the GUI thread answers while a party is played.
 #include "Measuring.h"
+#include "Velkor/shell/Application.h"
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
-#include "shell/Application.h"
 #include "tarvel/dialogs/Registry.h"
 #include "tests/qt/BoxAnswerer.h"
 #include "tests/velkor/ViewTesting.h"

@@ -31,22 +31,17 @@ void CTableView::Shutdown() {
 }
 
 bool CTableView::IsIdle() const {
-    return CCard::staticCountProcess == 0 && busySteps == 0 && CMoney::staticCountProcess == 0 &&
-           CFinance::staticCountProcess == 0;
+    return busySteps == 0 && !table.IsAnimating();
 }
 
 void CTableView::StopProcesses() {
     stopRequested = true;
-    CCard::staticStopProcess = true;
-    CMoney::staticStopProcess = true;
-    CFinance::staticStopProcess = true;
+    table.StopAnimations(true);
 }
 
 void CTableView::Release() {
     stopRequested = false;
-    CCard::staticStopProcess = false;
-    CMoney::staticStopProcess = false;
-    CFinance::staticStopProcess = false;
+    table.StopAnimations(false);
 }
 
 void CTableView::RunStep(std::function<void()> step) {

@@ -5,7 +5,6 @@
 #include "platform/qt/QuitSignals.h"
 #include "shell/ShellArt.h"
 #include "shell/ShellFrame.h"
-#include "tarvel/resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QFont>
@@ -52,11 +51,3 @@ int RunFrame(CShellFrame& frame) {
 }
 
 } // namespace shell
-
-namespace velkor {
-
-void SetUpApplication() {
-    shell::SetUpProgram("Velkor", "velkor", kProgramIcon);
-}
-
-} // namespace velkor

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The application's name, desktop entry, icon, font and language (Qt's own dialogs in Russian),
-// once the QApplication exists.
+// What both programs set up once the QApplication exists: the application's name, desktop
+// entry, icon, font and language (Qt's own dialogs in Russian), and the run of the frame.
 class CShellFrame;
 
 namespace shell {
@@ -14,9 +14,3 @@ void SetUpProgram(const char* name, const char* desktopName, unsigned icon);
 int RunFrame(CShellFrame& frame);
 
 } // namespace shell
-
-namespace velkor {
-
-void SetUpApplication();
-
-} // namespace velkor

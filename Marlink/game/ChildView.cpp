@@ -89,18 +89,18 @@ void CChildView::SaveSettings() {
 }
 
 bool CChildView::IsIdle() const {
-    return CTableView::IsIdle() && CSearchPlayers::progressThreads == 0 && heldCount == 0;
+    return CTableView::IsIdle() && searchWindow.progressThreads == 0 && heldCount == 0;
 }
 
 void CChildView::StopProcesses() {
     CTableView::StopProcesses();
-    CSearchPlayers::stopProgress = true;
+    searchWindow.stopProgress = true;
     directPlay.cancelSearch = true;
 }
 
 void CChildView::Release() {
     CTableView::Release();
-    CSearchPlayers::stopProgress = false;
+    searchWindow.stopProgress = false;
     directPlay.cancelSearch = false;
     SetNextGameEnabled(0);
 }
@@ -127,7 +127,7 @@ FlushState CChildView::StateAtFlush() const {
 // table forget yet, are nobody's.
 std::vector<std::uint32_t> CChildView::AwaitedPeers() const {
     std::vector<std::uint32_t> peers;
-    const int players = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    const int players = std::min(directPlay.sessionPlayers.load(), CDecoration::kMaxPlayers);
     for (int seat = 2; seat <= players; ++seat)
         if (const CDataPlayer& p = table.Player(seat).data;
             p.playerId != 0 && p.flag == 1 && directPlay.GetPlayerInfo(p.playerId))
@@ -199,7 +199,7 @@ void CChildView::OnTimerMessage(std::uintptr_t id) {
 void CChildView::OnPlayerCreated(const CDataPlayer& record) {
     if (directPlay.role != CDirectPlay::kHost)
         return;
-    const int players = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    const int players = std::min(directPlay.sessionPlayers.load(), CDecoration::kMaxPlayers);
     CPlayer& seat = table.Player(players);
     if (partyEnded) {
         table.numberPlayers = players;
@@ -221,7 +221,7 @@ void CChildView::OnPlayerCreated(const CDataPlayer& record) {
 
 // The table changes when no step works on it any more.
 void CChildView::OnPlayerDestroyed(CDirectPlay::PlayerId id) {
-    const int before = CDirectPlay::sessionPlayers--;
+    const int before = directPlay.sessionPlayers--;
     sendQueue.OnPlayerLeft();
     WhenTableFree([this, id, before] {
         RemovePlayer(id, before);
@@ -235,7 +235,7 @@ void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
     DropHeld(id);
     if (playersBefore <= 1) {
         // This peer itself has left the session.
-        CDirectPlay::sessionPlayers = 0;
+        directPlay.sessionPlayers = 0;
         ShowLabel(kConnectText);
         SitAlone(0);
         table.MessageWnd(kDisconnectedText, static_cast<int>(CMessageBox::kOneButton));
@@ -245,7 +245,7 @@ void CChildView::RemovePlayer(CDirectPlay::PlayerId id, int playersBefore) {
     // game, this player has, which his own end says.
     if (directPlay.role == CDirectPlay::kNoSession)
         return;
-    if (CDirectPlay::sessionPlayers == 1) {
+    if (directPlay.sessionPlayers == 1) {
         ShowLabel(kWaitPlayersText);
         SitAlone(1);
         return;
@@ -388,7 +388,7 @@ void CChildView::OnSize(int cx, int cy) {
 // here, so that a row shows what the player now at its seat typed; a player gone takes his
 // line with him.
 void CChildView::LayOutChat(int cx, int cy) {
-    const int players = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    const int players = std::min(directPlay.sessionPlayers.load(), CDecoration::kMaxPlayers);
     chat.SetSize(CChatTablo::SizeClassOf(cx), players);
     const platform::Size size = chat.GetSize();
     chat.SetPos({cx - size.cx - CChatTablo::kCornerGap, cy - size.cy - CChatTablo::kCornerGap});
@@ -441,7 +441,7 @@ bool CChildView::OnCommand(unsigned id) {
 bool CChildView::IsCommandEnabled(unsigned id) const {
     switch (id) {
     case ID_NEW_PARTY:
-        return directPlay.role == CDirectPlay::kHost && CDirectPlay::sessionPlayers > 1;
+        return directPlay.role == CDirectPlay::kHost && directPlay.sessionPlayers > 1;
     case ID_NEXT_GAME:
         return nextGameEnabled == 1;
     default:
@@ -491,7 +491,7 @@ void CChildView::OnNewParty() {
     }
     if (!partyEnded && ask(kPartyRunsQuestion) == CMessageBox::kSecond)
         return;
-    if (table.numberPlayers < CDirectPlay::sessionPlayers) {
+    if (table.numberPlayers < directPlay.sessionPlayers) {
         if (table.numberPlayers <= 1 || ask(kNewPlayersQuestion) == CMessageBox::kFirst) {
             initiator = true;
             awaitingPlayers = true;

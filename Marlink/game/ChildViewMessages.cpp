@@ -316,7 +316,7 @@ void CChildView::OnInitPlayers(const MsgInitPlayers& m) {
             return;
         ShowLabel(kWaitPartyText);
     }
-    table.numberPlayers = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    table.numberPlayers = std::min(directPlay.sessionPlayers.load(), CDecoration::kMaxPlayers);
     ShowSeats();
     if (initiator && awaitingPlayers.exchange(false))
         sendQueue.QueueMessage(msgNewParty);
@@ -329,7 +329,7 @@ void CChildView::OnInitNewPlayers(const MsgInitNewPlayers& m) {
         ShowLabel(kWaitEndText);
         return;
     }
-    seats::CopyNewPlayers(table, m.players, CDirectPlay::sessionPlayers);
+    seats::CopyNewPlayers(table, m.players, directPlay.sessionPlayers);
     ShowSeats();
 }
 
@@ -369,7 +369,7 @@ bool CChildView::TakeSeats(const MsgDataNewPlayers& m) {
         return false;
     rules.gameNumber = m.gameNumber;
     table.bank.SetMoney(m.bank);
-    table.numberPlayers = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    table.numberPlayers = std::min(directPlay.sessionPlayers.load(), CDecoration::kMaxPlayers);
     FollowSeats(before);
     ShowSeats();
     return true;
@@ -430,7 +430,7 @@ int CChildView::PartySeatFrom(int seat) const {
 void CChildView::OnReInitPlayers() {
     if (directPlay.role != CDirectPlay::kHost)
         return;
-    table.numberPlayers = std::min(CDirectPlay::sessionPlayers.load(), CDecoration::kMaxPlayers);
+    table.numberPlayers = std::min(directPlay.sessionPlayers.load(), CDecoration::kMaxPlayers);
     for (int seat = 1; seat <= table.numberPlayers; ++seat)
         table.Player(seat).data.flag = 1;
     sendQueue.QueueMessage(msgInitPlayers);

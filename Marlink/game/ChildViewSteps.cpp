@@ -81,7 +81,7 @@ void CChildView::TurnDecision(const MsgGoPlayer& m) {
             ShowLabel("Прокатился игрок " + name + "!");
         }
     }
-    if (directPlay.role == CDirectPlay::kHost && CDirectPlay::sessionPlayers > table.numberPlayers)
+    if (directPlay.role == CDirectPlay::kHost && directPlay.sessionPlayers > table.numberPlayers)
         sendQueue.QueueMessage(msgDataNewPlayers);
 }
 
@@ -277,7 +277,7 @@ void CChildView::UpdateStatistics() {
     }
     std::array<CPlayer, 3> party;
     int count = 0;
-    for (int seat = 2; seat <= std::min(CDirectPlay::sessionPlayers.load(), 4); ++seat)
+    for (int seat = 2; seat <= std::min(directPlay.sessionPlayers.load(), 4); ++seat)
         if (table.Player(seat).data.flag == 1 && count < 3)
             party[static_cast<std::size_t>(count++)].CopyDataPlayer(table.Player(seat).data);
     statistics.SetStatistics(party.data(), count, rules.gameNumber);

@@ -9,7 +9,6 @@
 
 using namespace gamemsg;
 
-std::atomic<int> CSendQueue::readyReplies{0};
 
 CSendQueue::CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table,
                        Owner& owner)
@@ -55,7 +54,7 @@ void CSendQueue::Ask() {
     // A new question: the answers to the ones before it no longer count.
     readyReplies = 0;
     awaited.clear();
-    if (CDirectPlay::sessionPlayers > 1)
+    if (session.sessionPlayers > 1)
         awaited = owner.AwaitedPeers();
     if (awaited.empty()) {
         Flush();
@@ -111,7 +110,7 @@ void CSendQueue::Flush() {
     FlushState state = owner.StateAtFlush();
     state.localId = session.localPlayerId;
     state.host = session.role == CDirectPlay::kHost;
-    state.sessionPlayers = CDirectPlay::sessionPlayers;
+    state.sessionPlayers = session.sessionPlayers;
     for (int code : codes)
         if (const std::optional<GameMessage> message = BuildQueued(code, table, state))
             Send(*message, false);

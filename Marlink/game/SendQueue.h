@@ -59,7 +59,7 @@ public:
     static constexpr platform::UINT WM_SEND_QUEUED = platform::WM_APP + 3;
 
     // Awaited answers counted for the question out now.
-    static std::atomic<int> readyReplies;
+    std::atomic<int> readyReplies{0};
 
     CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table, Owner& owner);
     ~CSendQueue();

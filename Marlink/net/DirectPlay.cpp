@@ -46,11 +46,7 @@ std::uint16_t PortOf(int port) {
 
 } // namespace
 
-std::atomic<int> CDirectPlay::sessionPlayers{0};
-
-CDirectPlay::CDirectPlay() {
-    peerFailed = FAILED(peer.Initialize([this](const Event& event) { OnPeerEvent(event); }));
-}
+CDirectPlay::CDirectPlay() = default;
 
 CDirectPlay::~CDirectPlay() {
     cancelSearch = true;
@@ -61,9 +57,6 @@ void CDirectPlay::SetOwner(platform::Wnd* view, CDecoration* decoration, CSearch
     ownerView = view;
     table = decoration;
     searchWindow = search;
-    // Made before the table, the session could not say so then.
-    if (peerFailed)
-        searchThread.Post([this] { ShowMessage(kNoPeerText); });
 }
 
 HRESULT CDirectPlay::CreatePeer() {
@@ -71,7 +64,7 @@ HRESULT CDirectPlay::CreatePeer() {
     if (HRESULT hr = peer.Initialize([this](const Event& event) { OnPeerEvent(event); });
         FAILED(hr))
         return hr;
-    peerFailed = false;
+    peerMade = true;
     CDecoration* t = table;
     return t ? SetPlayerData(t->Player(1).data) : S_OK;
 }
@@ -189,8 +182,14 @@ bool CDirectPlay::PrepareDialog() {
 // A stop that came before (a game's animations cut short, a search stopped) is over: this
 // search runs its bar and goes through its ports.
 void CDirectPlay::StartChosen() {
+    // The session's thread starts with the first search or creation, not with the program.
+    if (!peerMade && FAILED(CreatePeer())) {
+        searchThread.Post([this] { ShowMessage(kNoPeerText); });
+        return;
+    }
     cancelSearch = false;
-    CSearchPlayers::stopProgress = false;
+    if (CSearchPlayers* search = searchWindow)
+        search->stopProgress = false;
     if (!Manual()) {
         searchThread.Post([this] { SearchGame(); });
         return;
@@ -206,9 +205,9 @@ void CDirectPlay::StartChosen() {
 void CDirectPlay::Disconnect() {
     if (FAILED(peer.Close()))
         return;
+    peerMade = false;
     role = kNoSession;
-    if (SUCCEEDED(CreatePeer()))
-        port = kFirstPort;
+    port = kFirstPort;
 }
 
 HRESULT CDirectPlay::HostGame() {
@@ -429,7 +428,7 @@ void CDirectPlay::ShowSearch(const std::string& text) const {
     if (!search)
         return;
     search->SetSearchText(text);
-    if (CSearchPlayers::progressThreads == 0)
+    if (search->progressThreads == 0)
         search->ShowSearch(true);
 }
 

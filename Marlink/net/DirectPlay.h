@@ -36,7 +36,7 @@ class Wnd;
 // Threads: the session's events arrive on the session's thread, which only posts. The search,
 // the joining and the creation of a game run on a thread of this object (searchThread), where
 // they may wait for a message to be closed and for the pause before a game is created. DoGame
-// runs on the view's thread.
+// runs on the view's thread. Neither thread runs before the first search or creation.
 class CDirectPlay {
 public:
     using HRESULT = platform::net::HRESULT;
@@ -85,8 +85,8 @@ public:
         platform::net::PlayerData data;
     };
 
-    // Players in the session: counted up by the session's events, down by the view.
-    static std::atomic<int> sessionPlayers;
+    // Players in this session: counted up by the session's events, down by the view.
+    std::atomic<int> sessionPlayers{0};
 
     CDirectPlay();
     // Leaves the session and ends the search. A search may be waiting for its message to be
@@ -99,7 +99,8 @@ public:
     // whose seats are the players, and the search window; set once the view's window exists.
     void SetOwner(platform::Wnd* view, CDecoration* table, CSearchPlayers* search);
 
-    // A fresh session, which carries seat 1's record.
+    // A fresh session, which carries seat 1's record; made at the first search or creation
+    // after the start or a leaving, records set before then are kept by the table only.
     HRESULT CreatePeer();
     HRESULT SetPlayerData(const CDataPlayer& record);
     std::optional<PlayerInfo> GetPlayerInfo(PlayerId id) const;
@@ -178,7 +179,8 @@ private:
     std::atomic<CSearchPlayers*> searchWindow{nullptr};
     // The dialog's mode at its last OK, read by the search thread.
     std::atomic<bool> manual{false};
-    std::atomic<bool> peerFailed{false};
+    // The session is initialised: from the first search or creation to the leaving.
+    bool peerMade = false;
     // Searches and joins started whose end has not been handed to the search thread yet.
     std::atomic<int> runningOperations{0};
 

@@ -3,8 +3,6 @@
 
 #include <utility>
 
-CTaskThread::CTaskThread() : thread_([this] { Run(); }) {}
-
 CTaskThread::~CTaskThread() {
     {
         const std::lock_guard lock(mutex_);
@@ -12,7 +10,8 @@ CTaskThread::~CTaskThread() {
         tasks_.clear();
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void CTaskThread::Post(std::function<void()> task) {
@@ -21,6 +20,8 @@ void CTaskThread::Post(std::function<void()> task) {
         if (stopping_)
             return;
         tasks_.push_back(std::move(task));
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_all();
 }

@@ -10,17 +10,16 @@
 // One thread that runs the tasks posted to it one after the other, in the order posted: the
 // search and the creation of a game run here, where they may wait for the user to close a
 // message and for the pause before a game is created, while the session's own thread goes on.
+// The thread starts with the first task: a program that never searches has none.
 class CTaskThread {
 public:
-    CTaskThread();
+    CTaskThread() = default;
     // Runs the task already running to its end, drops the others and joins.
     ~CTaskThread();
     CTaskThread(const CTaskThread&) = delete;
     CTaskThread& operator=(const CTaskThread&) = delete;
 
     void Post(std::function<void()> task);
-    // True on the thread itself.
-    bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
     // Nothing is queued and nothing runs.
     bool IsIdle() const;
 

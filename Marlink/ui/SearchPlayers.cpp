@@ -10,9 +10,6 @@ constexpr int kTextLeft = 10;
 
 } // namespace
 
-std::atomic<int> CSearchPlayers::progressThreads{0};
-std::atomic<bool> CSearchPlayers::stopProgress{false};
-
 CSearchPlayers::~CSearchPlayers() {
     ShowSearch(false);
     threads_.JoinAll();

@@ -25,10 +25,10 @@ public:
     // One step of the bar; a cycle from empty to full takes kRange steps.
     static constexpr std::chrono::milliseconds kStepWait{8};
 
-    // The progress threads that run, and the stop of them all: while one runs the game is not
-    // idle, so no game message leaves during a search.
-    static std::atomic<int> progressThreads;
-    static std::atomic<bool> stopProgress;
+    // This window's progress threads that run, and the stop of them all: while one runs the
+    // game is not idle, so no game message leaves during a search.
+    std::atomic<int> progressThreads{0};
+    std::atomic<bool> stopProgress{false};
 
     CSearchPlayers() = default;
     // Stops and joins the progress threads.

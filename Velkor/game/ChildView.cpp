@@ -20,8 +20,6 @@ using platform::LRESULT;
 using platform::UINT;
 using platform::WPARAM;
 
-std::atomic_flag CChildView::userMoveGuard = ATOMIC_FLAG_INIT;
-
 namespace {
 
 constexpr const char* kNewPartyQuestion = "Начать новую партию?\nДанная партия будет прервана!";

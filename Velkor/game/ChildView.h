@@ -103,7 +103,7 @@ private:
     void ShakeHand(int seat);
 
     // The click guard: set while a user's move is working.
-    static std::atomic_flag userMoveGuard;
+    std::atomic_flag userMoveGuard;
 
     bool destroyed = false;
 };

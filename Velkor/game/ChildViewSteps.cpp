@@ -61,8 +61,9 @@ void CChildView::UserMove(CCard* card) {
     if (userMoveGuard.test_and_set())
         return;
     struct ClearGuard {
-        ~ClearGuard() { userMoveGuard.clear(); }
-    } clearGuard;
+        std::atomic_flag& guard;
+        ~ClearGuard() { guard.clear(); }
+    } clearGuard{userMoveGuard};
     switch (rules.CheckUserChoice(card)) {
     case CGameRules::Choice::Refused:
         table.messageLine.SetTempText(CGameRules::kRefusedText);

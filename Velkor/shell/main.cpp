@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velkor: the user against three computer players.
+#include "Velkor/shell/Application.h"
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"

@@ -95,6 +95,24 @@ QtDC::~QtDC() {
     painter_.restore();
 }
 
+// Qt's raster engine hands a pattern or picture fill of 96 lines or more to a pool of its own
+// threads, one a core, kept for 30 s after: such a fill is painted a band of fewer lines at a
+// time, one rectangle of the clip at a time, so that painting starts no thread. Each band
+// paints the same pixels the whole fill would there.
+template <class Paint> void QtDC::InBands(const QRect& bounds, Paint paint) {
+    const qreal density = std::max(painter_.device()->devicePixelRatioF(), 1.0);
+    const int lines = std::max(1, static_cast<int>(kBandLines / std::ceil(density)));
+    const QRegion parts = clip_.intersected(bounds);
+    for (const QRect& rect : parts) {
+        for (int top = rect.top(); top <= rect.bottom(); top += lines) {
+            painter_.setClipRect(
+                QRect(rect.left(), top, rect.width(), std::min(lines, rect.bottom() + 1 - top)));
+            paint();
+        }
+    }
+    painter_.setClipRegion(clip_);
+}
+
 void QtDC::FillSolidRect(const Rect& r, Color c) {
     if (!r.IsRectEmpty()) {
         painter_.fillRect(ToQRect(r), ToQColor(c));
@@ -102,8 +120,14 @@ void QtDC::FillSolidRect(const Rect& r, Color c) {
 }
 
 void QtDC::FillRect(const Rect& r, const Brush& brush) {
-    if (!r.IsRectEmpty() && brush.kind != Brush::Kind::Null) {
-        painter_.fillRect(ToQRect(r), ToQBrush(brush));
+    if (r.IsRectEmpty() || brush.kind == Brush::Kind::Null) {
+        return;
+    }
+    const QBrush fill = ToQBrush(brush);
+    if (brush.kind == Brush::Kind::Pattern) {
+        InBands(ToQRect(r), [&] { painter_.fillRect(ToQRect(r), fill); });
+    } else {
+        painter_.fillRect(ToQRect(r), fill);
     }
 }
 
@@ -129,7 +153,12 @@ void QtDC::RoundRect(const Rect& r, Size ellipse, const Pen& pen, const Brush& b
     painter_.setPen(w > 0 ? QPen(ToQColor(pen.color), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)
                           : QPen(Qt::NoPen));
     painter_.setBrush(ToQBrush(brush));
-    painter_.drawRoundedRect(path, ellipse.cx / 2.0, ellipse.cy / 2.0);
+    const auto draw = [&] { painter_.drawRoundedRect(path, ellipse.cx / 2.0, ellipse.cy / 2.0); };
+    if (brush.kind == Brush::Kind::Pattern) {
+        InBands(ToQRect(r), draw);
+    } else {
+        draw();
+    }
 }
 
 void QtDC::Line(Point from, Point to, const Pen& pen) {
@@ -226,12 +255,13 @@ void QtDC::DrawTransparentBitmap(const Bitmap& bitmap, Point p, Color transparen
         std::replace_if(
             row, row + masked.width(), [key](QRgb px) { return (px | 0xFF000000u) == key; }, 0u);
     }
-    painter_.drawImage(ToQRect(Rect::FromPosSize(p, bitmap.size)), masked);
+    const QRect dest = ToQRect(Rect::FromPosSize(p, bitmap.size));
+    InBands(dest, [&] { painter_.drawImage(dest, masked); });
 }
 
 void QtDC::StretchPicture(const Picture& picture, const Rect& dest) {
     if (const QImage* image = ImageFor(&picture); image && !dest.IsRectEmpty()) {
-        painter_.drawImage(ToQRect(dest), *image);
+        InBands(ToQRect(dest), [&] { painter_.drawImage(ToQRect(dest), *image); });
     }
 }
 

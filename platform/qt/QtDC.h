@@ -58,10 +58,15 @@ public:
     void StretchPicture(const Picture& picture, const Rect& dest) override;
 
 private:
+    // The most lines of a pattern that one fill paints.
+    static constexpr int kBandLines = 64;
+
     // The picture's image for this device: its 2x one on a dense screen; null when it is
     // not a picture of this display layer.
     const QImage* ImageFor(const Picture* picture) const;
     QBrush ToQBrush(const Brush& brush) const;
+    // Paints a pattern or a picture over bounds a band at a time.
+    template <class Paint> void InBands(const QRect& bounds, Paint paint);
     // A frame of the given width along the inside of r.
     void Frame(const Rect& r, int width, Color c);
     // One line of text with its top-left corner at (x, y), on the background if opaque.

@@ -21,10 +21,6 @@ constexpr int kTurnMiddleWidth = 6;
 constexpr int kFrameCornerBottom = 93;
 } // namespace
 
-std::atomic<int> CCard::staticCountProcess{0};
-std::atomic<bool> CCard::staticStopProcess{false};
-std::atomic<bool> CCard::staticSound{true};
-
 int CCard::BaseWeight(int rank) {
     static constexpr std::array<int, 9> kWeights = {0, 1, 2, 8, 4, 3, 2, 1, 0};
     return rank >= 1 && rank <= 9 ? kWeights[rank - 1] : 0;
@@ -60,7 +56,7 @@ void CCard::ResetCardSize(int width, int height) {
 }
 
 void CCard::CardMove(int x, int y, bool fast) {
-    ++staticCountProcess;
+    ++animations.staticCountProcess;
     if (Animating()) {
         const int steps = fast ? timing::kFastMoveSteps : timing::kMoveSteps;
         const Point from = GetCardPos();
@@ -72,21 +68,21 @@ void CCard::CardMove(int x, int y, bool fast) {
         }
     }
     SetCardPos(x, y);
-    --staticCountProcess;
+    --animations.staticCountProcess;
 }
 
 void CCard::CardMoveSound(int x, int y, int type) {
     CardMove(x, y, false);
-    if (!staticSound || (type != kSoundLaid && type != kSoundReturned))
+    if (!animations.staticSound || (type != kSoundLaid && type != kSoundReturned))
         return;
     const unsigned sound = type == kSoundLaid ? kSoundCardLaid : kSoundCardBack;
     platform::PlayWave(sound, TarvelResources().Find(platform::ResourceType::Wave, sound));
 }
 
 void CCard::CardOpen(bool side, int width, int height) {
-    ++staticCountProcess;
+    ++animations.staticCountProcess;
     Turn(side, width == 0 ? kWidth : width, height == 0 ? kHeight : height);
-    --staticCountProcess;
+    --animations.staticCountProcess;
 }
 
 void CCard::Turn(bool side, int w, int h) {

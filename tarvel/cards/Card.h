@@ -5,6 +5,7 @@
 #include "platform/core/ResourceModule.h"
 #include "platform/core/Status.h"
 #include "platform/core/Wnd.h"
+#include "tarvel/cards/CardAnimations.h"
 
 #include <atomic>
 #include <memory>
@@ -44,12 +45,8 @@ public:
     std::atomic<bool> forcedOpen{false};
     std::atomic<bool> animated{true};
 
-    // Animations running, "finish every animation now", card sounds on.
-    static std::atomic<int> staticCountProcess;
-    static std::atomic<bool> staticStopProcess;
-    static std::atomic<bool> staticSound;
-
-    CCard() = default;
+    // animations: what this card shares with the others of its pack; it outlives the card.
+    explicit CCard(CCardAnimations& animations) : animations(animations) {}
     // The window goes before the bitmaps it paints with.
     ~CCard() override { DestroyWindow(); }
 
@@ -95,9 +92,11 @@ public:
     void OnLButtonDown(unsigned flags, platform::Point p) override;
 
 private:
-    bool Animating() const { return animated && !staticStopProcess; }
+    bool Animating() const { return animated && !animations.staticStopProcess; }
     void Turn(bool side, int w, int h);
     // One half of a turn: the squeeze steps that place(i) puts the window at.
     template <class Place> void Squeeze(int w, Place place);
     void PaintFrame(platform::DC& dc, int w, int h);
+
+    CCardAnimations& animations;
 };

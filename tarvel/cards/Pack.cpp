@@ -69,7 +69,7 @@ bool CPack::InitPack36(platform::Wnd* parent) {
     int rank = 1;
     int suit = 1;
     for (int k = 0; k < packSize; ++k) {
-        auto card = std::make_unique<CCard>();
+        auto card = std::make_unique<CCard>(animations);
         card->CreateCard({0, 0, CCard::kWidth, CCard::kHeight}, parent, faces,
                          static_cast<unsigned>(k + 1), static_cast<unsigned>(shirtId));
         card->state = CCard::kInPack;
@@ -165,7 +165,7 @@ void CPack::CardsToPack() {
         card->SendToBottom();
         card->SetCardPos(packX, packY);
     }
-    CCard::staticStopProcess = false;
+    animations.staticStopProcess = false;
 }
 
 void CPack::SetPackPos(int x, int y) {

@@ -26,6 +26,9 @@ public:
     // library search, and unloaded again once they are.
     static std::string faceLibraryName;
 
+    // Shared by this pack's cards; declared before them, so that it outlives them.
+    CCardAnimations animations;
+
     CPack() = default;
     CPack(const CPack&) = delete;
     CPack& operator=(const CPack&) = delete;

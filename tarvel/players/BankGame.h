@@ -18,6 +18,11 @@ class CBankGame : public CFinance {
 public:
     static constexpr platform::Size kBankSize{60, 49};
 
+    // This bank's blinks running; "start no more blinks". The table has one bank, so they
+    // are the table's.
+    std::atomic<int> staticCountProcess{0};
+    std::atomic<bool> staticStopProcess{false};
+
     CBankGame() : CFinance(kBankSize) {}
     // Waits for the blinks, which draw on this window.
     ~CBankGame() override { blinks.JoinAll(); }

@@ -8,9 +8,6 @@
 
 #include <optional>
 
-std::atomic<int> CFinance::staticCountProcess{0};
-std::atomic<bool> CFinance::staticStopProcess{false};
-
 int CFinance::InitFinance(unsigned regionId, unsigned bitmapId, platform::Wnd* parent) {
     SetPicture(platform::LoadBitmap(TarvelResources(), bitmapId));
     const platform::Size size = GetPictureSize();

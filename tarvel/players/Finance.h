@@ -16,10 +16,6 @@
 // thread: the amount is atomic and the picture is kept under a lock.
 class CFinance : public platform::Wnd {
 public:
-    // Blinks of the bank running; "start no more blinks".
-    static std::atomic<int> staticCountProcess;
-    static std::atomic<bool> staticStopProcess;
-
     // nominal: the size of the pictures of this kind, used where the build has no pictures.
     explicit CFinance(platform::Size nominal) : nominalSize(nominal) {}
     // The window goes before the picture and the label it paints with.

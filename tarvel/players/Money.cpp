@@ -30,10 +30,6 @@ struct CMoney::Frame {
     std::optional<platform::Region> shape;
 };
 
-std::atomic<int> CMoney::staticCountProcess{0};
-std::atomic<bool> CMoney::staticStopProcess{false};
-std::atomic<bool> CMoney::staticSound{true};
-
 CMoney::~CMoney() {
     stopped = true;
     spins.JoinAll();

@@ -22,10 +22,11 @@ public:
     // The frames of one turn: face up, tilted, tilted further, edge-on, and back.
     static constexpr int kFrames = 6;
 
-    // Moves and spins running; "finish every move and stop every spin now"; landing sound on.
-    static std::atomic<int> staticCountProcess;
-    static std::atomic<bool> staticStopProcess;
-    static std::atomic<bool> staticSound;
+    // This coin's moves and spins running; "finish every move and stop every spin now";
+    // landing sound on. The table has one coin, so they are the table's.
+    std::atomic<int> staticCountProcess{0};
+    std::atomic<bool> staticStopProcess{false};
+    std::atomic<bool> staticSound{true};
 
     CMoney() = default;
     // Stops the spins and waits for them, then destroys the window they draw on.

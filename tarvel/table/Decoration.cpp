@@ -61,8 +61,19 @@ void CDecoration::InitDecoration(platform::Wnd* parentView, bool network) {
 }
 
 void CDecoration::SetSound(bool on) {
-    CCard::staticSound = on;
-    CMoney::staticSound = on;
+    pack.animations.staticSound = on;
+    coin.staticSound = on;
+}
+
+void CDecoration::StopAnimations(bool stop) {
+    pack.animations.staticStopProcess = stop;
+    coin.staticStopProcess = stop;
+    bank.staticStopProcess = stop;
+}
+
+bool CDecoration::IsAnimating() const {
+    return pack.animations.staticCountProcess != 0 || coin.staticCountProcess != 0 ||
+           bank.staticCountProcess != 0;
 }
 
 void CDecoration::OnSize(int cx, int cy) {

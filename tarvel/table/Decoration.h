@@ -92,6 +92,11 @@ public:
                                    const std::string& oldName);
     // The sounds of cards and coin; the `sound` setting is left as it is.
     void SetSound(bool on);
+    // Hurries every move, turn, flight and spin of this table's cards and coin to its end and
+    // starts no more bank blinks (true), or lets them run again (false). Other tables go on.
+    void StopAnimations(bool stop);
+    // A move, turn, flight, spin or blink of this table is running.
+    bool IsAnimating() const;
     // Opens the help document in the desktop's viewer, or in a window of the program's own
     // where the desktop has none; or says that it is missing.
     void HelpApp();

@@ -225,7 +225,9 @@ TEST_P(LongTroubleTest, APeerGoneLongerThanTheLimitIsDroppedAndComesBack) {
     ASSERT_TRUE(session.Start(Name(2), [port, address](Peer& peer) -> std::string {
         if (const std::string failed = UnderWay(peer, 3, false); !failed.empty())
             return failed;
-        const auto alone = [&] { return CDirectPlay::sessionPlayers == 1 && peer.Seated(1, 1); };
+        const auto alone = [&] {
+            return peer.view.directPlay.sessionPlayers == 1 && peer.Seated(1, 1);
+        };
         if (!peer.Until(alone, 30s))
             return "never alone: " + peer.Seats();
         peer.Note(peer.Label());
@@ -234,7 +236,7 @@ TEST_P(LongTroubleTest, APeerGoneLongerThanTheLimitIsDroppedAndComesBack) {
         if (!peer.Barrier())
             return "not let on when alone";
         peer.Disconnect();
-        if (!peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false) ||
+        if (!peer.Until([&] { return peer.view.directPlay.sessionPlayers == 0; }, 30s, false) ||
             !peer.Connect(false, port, address))
             return "could not connect again";
         if (!peer.Until([&] { return peer.Seated(3, 3); }, 30s) || !peer.Barrier())

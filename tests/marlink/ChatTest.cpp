@@ -53,14 +53,12 @@ TEST(ChatBoardTest, TheBoardTakesItsSizeRowsAndInputPlaceFromWidthAndPlayers) {
 class ChatViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CDirectPlay::sessionPlayers = 0;
         frame.CreateWnd(nullptr, {0, 0, 1000, 700});
         ASSERT_TRUE(view.Create(&frame, {0, 0, 1000, 700}));
     }
     void TearDown() override {
         view.Shutdown();
         loop.ProcessPending();
-        CDirectPlay::sessionPlayers = 0;
     }
 
     platform::MessageLoop loop;
@@ -69,7 +67,7 @@ protected:
 };
 
 TEST_F(ChatViewTest, TheBoardSitsInTheCornerAndTheSettingShowsAndHidesItAtOnce) {
-    CDirectPlay::sessionPlayers = 3;
+    view.directPlay.sessionPlayers = 3;
     view.OnSize(1000, 700);
     EXPECT_EQ(view.chat.GetWindowRect(), (platform::Rect{733, 638, 998, 698}));
     for (int on : {1, 0, 1}) {
@@ -123,8 +121,6 @@ protected:
 };
 
 std::string Chat(NamespaceChild& child, const ChatPlan& plan) {
-    CDirectPlay::sessionPlayers = 0;
-    CSendQueue::readyReplies = 0;
     platform::MessageLoop loop;
     ShownMessages shown(loop);
     platform::Wnd frame;
@@ -137,7 +133,7 @@ std::string Chat(NamespaceChild& child, const ChatPlan& plan) {
     ConnectByHand(view, plan.index == 0, plan.port);
     const std::string who = "peer " + std::to_string(plan.index) + ": ";
     const auto seated = [&] {
-        return CDirectPlay::sessionPlayers == 3 && view.table.numberPlayers == 3 &&
+        return view.directPlay.sessionPlayers == 3 && view.table.numberPlayers == 3 &&
                view.table.Player(3).data.playerId != 0;
     };
     if (plan.index == 0) {

@@ -50,7 +50,6 @@ bool Gathered(const CDecoration& table) {
 class ClientViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CDirectPlay::sessionPlayers = 0;
         frame.CreateWnd(nullptr, {0, 0, 1000, 700});
         ASSERT_TRUE(view.Create(&frame, {0, 0, 1000, 700}));
         view.directPlay.role = CDirectPlay::kClient;
@@ -59,7 +58,6 @@ protected:
     void TearDown() override {
         view.Shutdown();
         loop.ProcessPending();
-        CDirectPlay::sessionPlayers = 0;
     }
 
     // The players of the list at seats 1, 2, ... as a client has them, in a session of as many.
@@ -67,7 +65,7 @@ protected:
         for (std::size_t k = 0; k < players.size(); ++k)
             view.table.Player(static_cast<int>(k) + 1).CopyDataPlayer(players[k]);
         view.table.numberPlayers = static_cast<int>(players.size());
-        CDirectPlay::sessionPlayers = static_cast<int>(players.size());
+        view.directPlay.sessionPlayers = static_cast<int>(players.size());
     }
     // The message from sender, handled and done with: the steps it starts have ended.
     void Receive(PlayerId sender, const GameMessage& message) {

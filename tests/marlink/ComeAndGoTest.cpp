@@ -228,7 +228,8 @@ TEST_F(ComeAndGoTest,
             if (const std::string failed = UnderWay(peer, 2, i == 0); !failed.empty())
                 return failed;
             // The third comes.
-            if (!peer.Until([&] { return CDirectPlay::sessionPlayers == 3 && peer.Quiet(); }, 30s))
+            if (!peer.Until(
+                    [&] { return peer.view.directPlay.sessionPlayers == 3 && peer.Quiet(); }, 30s))
                 return "the third did not come";
             if (i == 1) {
                 CNameDlg::SetAnswerHook([&](CNameDlg& dialog) {
@@ -290,11 +291,12 @@ TEST_F(ComeAndGoTest, AWatchersOpenBoxHoldsNeitherThePlayersNorHisOwnFollowingOf
         ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
             if (const std::string failed = UnderWay(peer, 2, i == 0); !failed.empty())
                 return failed;
-            if (!peer.Until([&] { return CDirectPlay::sessionPlayers == 4 && peer.Quiet(); },
-                            30s) ||
+            if (!peer.Until(
+                    [&] { return peer.view.directPlay.sessionPlayers == 4 && peer.Quiet(); },
+                    30s) ||
                 !peer.Barrier())
                 return "the watchers did not come";
-            if (!peer.Until([&] { return CDirectPlay::sessionPlayers == 3; }, 60s))
+            if (!peer.Until([&] { return peer.view.directPlay.sessionPlayers == 3; }, 60s))
                 return "the first watcher did not go";
             if (!peer.PlayParty())
                 return "the party did not end: " + peer.State();
@@ -303,7 +305,7 @@ TEST_F(ComeAndGoTest, AWatchersOpenBoxHoldsNeitherThePlayersNorHisOwnFollowingOf
     ASSERT_TRUE(session.Step() && session.Step()) << Failures(session.Finish());
     for (int i = 2; i < 4; ++i)
         ASSERT_TRUE(session.Start(Name(i), [i](Peer& peer) -> std::string {
-            if (!peer.Until([&] { return CDirectPlay::sessionPlayers == 4; }, 60s) ||
+            if (!peer.Until([&] { return peer.view.directPlay.sessionPlayers == 4; }, 60s) ||
                 !peer.Barrier())
                 return "the watchers did not come";
             // Each has the other at his table.
@@ -327,7 +329,8 @@ TEST_F(ComeAndGoTest, AWatchersOpenBoxHoldsNeitherThePlayersNorHisOwnFollowingOf
                 return CMessageBox::kFirst;
             });
             const bool told =
-                peer.Barrier() && peer.Until([&] { return CDirectPlay::sessionPlayers == 3; }, 30s);
+                peer.Barrier() &&
+                peer.Until([&] { return peer.view.directPlay.sessionPlayers == 3; }, 30s);
             if (!told || !peer.Until(over, 90s, false))
                 return "the party did not end here: " + peer.State();
             CMessageBox::SetAnswerHook({});

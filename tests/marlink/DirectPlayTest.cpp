@@ -29,8 +29,6 @@ constexpr auto kConnected = CDirectPlay::WM_NET_CONNECTED;
 
 class DirectPlayTest : public ::testing::Test {
 protected:
-    DirectPlayTest() { CDirectPlay::sessionPlayers = 0; }
-
     bool Wait(const std::function<bool()>& pred) { return Eventually(loop, pred); }
 
     bool Hosts(SessionNode& node, int port) {
@@ -78,7 +76,14 @@ TEST_F(DirectPlayTest, AGameCreatedAndJoinedByHandGivesRolesRecordsAndPlayerEven
     EXPECT_EQ(joined.record.playerId, IdOf(guest));
     EXPECT_STREQ(joined.record.name, guest.table.Player(1).data.name);
     EXPECT_EQ(host.view.Of(CDirectPlay::WM_NET_JOIN_ASKED).size(), 1u);
-    EXPECT_EQ(CDirectPlay::sessionPlayers, 4) << "two players seen by each of the two";
+    EXPECT_EQ(host.play->sessionPlayers, 2);
+    EXPECT_EQ(guest.play->sessionPlayers, 2);
+    // A game of its own in the same process counts its own players only.
+    SessionNode other("Вера");
+    ASSERT_TRUE(Hosts(other, FreePort()));
+    ASSERT_TRUE(Wait([&] { return other.view.Of(kCreated).size() == 1; }));
+    EXPECT_EQ(other.play->sessionPlayers, 1);
+    EXPECT_EQ(host.play->sessionPlayers, 2);
 
     guest.table.Player(1).SetName("Вова");
     ASSERT_EQ(guest.play->SetPlayerData(guest.table.Player(1).data), S_OK);

@@ -28,7 +28,7 @@ protected:
         frame.CreateWnd(nullptr, {0, 0, 800, 600});
         view.Create(&frame, {0, 0, 800, 600});
         view.directPlay.role = CDirectPlay::kClient;
-        CDirectPlay::sessionPlayers = 4;
+        view.directPlay.sessionPlayers = 4;
         const char* names[] = {"A", "B", "C", "D"};
         for (int seat = 1; seat <= 4; ++seat) {
             CPlayer& p = view.table.Player(seat);
@@ -95,7 +95,7 @@ TEST_P(LeaveRulesTest, TheSeatsCloseUpAndThePlayersAreToldAsTheirPlaceInTheParty
     EXPECT_EQ(view.partyEnded, c.partyEnded);
     // A party broken off ends the click with it, or the next party could take no click.
     EXPECT_EQ(view.clickEnabled, c.partyEnded);
-    EXPECT_EQ(CDirectPlay::sessionPlayers, 4 - static_cast<int>(c.leaving.size()));
+    EXPECT_EQ(view.directPlay.sessionPlayers, 4 - static_cast<int>(c.leaving.size()));
 }
 
 const std::string kBroken = "\nПартия прервана!";

@@ -36,7 +36,6 @@ protected:
     void SetUp() override {
         marlink::SetUpApplication();
         ForgetPlacement();
-        CDirectPlay::sessionPlayers = 0;
         frame = std::make_unique<CMainFrame>();
         ASSERT_TRUE(frame->Create());
         frame->onDestroyed = [this] { ++destroyed; };
@@ -44,10 +43,7 @@ protected:
         loop.ProcessPending();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(*frame)));
     }
-    void TearDown() override {
-        frame.reset();
-        CDirectPlay::sessionPlayers = 0;
-    }
+    void TearDown() override { frame.reset(); }
     QWidget* Widget(const platform::Wnd& wnd) { return display.WidgetOf(&wnd); }
     CChildView& View() { return frame->view; }
     // The toolbar's state as the frame brings it up to date.
@@ -120,7 +116,7 @@ TEST_F(MarlinkFrameQtTest, TheMenuGreysANewPartyWhileF2StillRunsIt) {
 // The keys answer wherever the focus is in the window: in the chat's input line too, which
 // still takes the letters typed.
 TEST_F(MarlinkFrameQtTest, TheKeysWorkWhileTheChatLineHasTheFocus) {
-    CDirectPlay::sessionPlayers = 2;
+    View().directPlay.sessionPlayers = 2;
     View().SendMessage(platform::WM_PUBLIC_SETTING, CPagePublicSetting::IDC_CHECK_CHAT, 1);
     frame->MoveWindow({50, 50, 1050, 750});
     loop.ProcessPending();
@@ -142,7 +138,7 @@ TEST_F(MarlinkFrameQtTest, TheKeysWorkWhileTheChatLineHasTheFocus) {
 }
 
 TEST_F(MarlinkFrameQtTest, ASizeChangeLaysOutTheChatAndTheSearchWindow) {
-    CDirectPlay::sessionPlayers = 4;
+    View().directPlay.sessionPlayers = 4;
     frame->MoveWindow({50, 50, 1250, 850});
     loop.ProcessPending();
     const platform::Size client = View().GetSize();

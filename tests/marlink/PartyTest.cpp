@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-// Whole parties between peers in processes of their own over the real session on 127.0.0.1:
-// the table library's counters are the process's, as on separate machines. Each peer runs a
-// real view and plays its seat as a person would, by clicking a card it may lay and pressing
-// "Игра далее" when it won; the test compares what every peer's table was at every game
-// message it applied.
+// Whole parties between peers in processes of their own over the real session on 127.0.0.1,
+// as on separate machines. Each peer runs a real view and plays its seat as a person would, by
+// clicking a card it may lay and pressing "Игра далее" when it won; the test compares what
+// every peer's table was at every game message it applied.
 namespace {
 
 using namespace marlinktest;

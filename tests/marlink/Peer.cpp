@@ -34,9 +34,6 @@ const auto* const ownSettings = ::testing::AddGlobalTestEnvironment(new OwnSetti
 } // namespace
 
 Peer::Peer(nettest::NamespaceChild& child, const std::string& name) : child(child) {
-    // The counts are the process's, and this one starts from the test's.
-    CDirectPlay::sessionPlayers = 0;
-    CSendQueue::readyReplies = 0;
     partySecond = 1700002000;
     CPack::secondsClock = [] { return partySecond++; };
     frame.CreateWnd(nullptr, {0, 0, 800, 600});
@@ -86,7 +83,8 @@ bool Peer::Quiet() const {
 }
 
 bool Peer::Seated(int session, int atTable) const {
-    if (!Quiet() || CDirectPlay::sessionPlayers != session || view.table.numberPlayers != atTable)
+    if (!Quiet() || view.directPlay.sessionPlayers != session ||
+        view.table.numberPlayers != atTable)
         return false;
     // The session counts a player before the view has seated him.
     for (int seat = 1; seat <= atTable; ++seat)
@@ -171,7 +169,7 @@ std::string Peer::State() const {
         << "), queued [";
     for (int code : view.sendQueue.Queued())
         out << " " << code;
-    out << " ], session " << CDirectPlay::sessionPlayers << ", role " << view.directPlay.role
+    out << " ], session " << view.directPlay.sessionPlayers << ", role " << view.directPlay.role
         << ", mover " << view.rules.currentPlayer << ", playable "
         << view.rules.playableCards.size() << ", click " << view.clickEnabled << ", party ended "
         << view.partyEnded << ", deal done " << view.dealDone << ", next game "
@@ -238,7 +236,7 @@ std::string Closes(Peer& peer) {
 
 std::string LeavesAndCloses(Peer& peer) {
     peer.Disconnect();
-    return peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false)
+    return peer.Until([&] { return peer.view.directPlay.sessionPlayers == 0; }, 30s, false)
                ? Closes(peer)
                : "did not leave";
 }

@@ -276,7 +276,7 @@ bool ProgramPeer::Quiet() const {
 }
 
 bool ProgramPeer::Seated(int players) const {
-    return Quiet() && CDirectPlay::sessionPlayers == players &&
+    return Quiet() && View().directPlay.sessionPlayers == players &&
            View().table.numberPlayers == players;
 }
 

@@ -54,16 +54,18 @@ std::vector<std::string> HeardBy(int i) {
 
 // Holds the first card glide after the next click of this process until a stop comes.
 void HoldTheNextFlight(ProgramPeer& peer, std::atomic<int>& hold) {
-    timing::SetWaitHook([&hold, gui = std::this_thread::get_id()](std::chrono::milliseconds d) {
-        int armed = kArmed;
-        if (d != timing::kMoveStepWait || std::this_thread::get_id() == gui ||
-            !hold.compare_exchange_strong(armed, kHeld))
-            return;
-        const auto bound = std::chrono::steady_clock::now() + 20s;
-        while (!CCard::staticStopProcess && std::chrono::steady_clock::now() < bound)
-            std::this_thread::sleep_for(1ms);
-        hold = CCard::staticStopProcess ? kCutShort : kNotCut;
-    });
+    const std::atomic<bool>& stop = peer.View().table.pack.animations.staticStopProcess;
+    timing::SetWaitHook(
+        [&hold, &stop, gui = std::this_thread::get_id()](std::chrono::milliseconds d) {
+            int armed = kArmed;
+            if (d != timing::kMoveStepWait || std::this_thread::get_id() == gui ||
+                !hold.compare_exchange_strong(armed, kHeld))
+                return;
+            const auto bound = std::chrono::steady_clock::now() + 20s;
+            while (!stop && std::chrono::steady_clock::now() < bound)
+                std::this_thread::sleep_for(1ms);
+            hold = stop ? kCutShort : kNotCut;
+        });
     peer.beforeClick = [&hold] {
         int off = kOff;
         hold.compare_exchange_strong(off, kArmed);

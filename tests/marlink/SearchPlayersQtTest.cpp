@@ -21,10 +21,7 @@ protected:
         ASSERT_TRUE(search.Create(&view));
         display.WidgetOf(&view)->show();
     }
-    void TearDown() override {
-        search.ShowSearch(false);
-        CSearchPlayers::stopProgress = false;
-    }
+    void TearDown() override { search.ShowSearch(false); }
     // Waits for the bar to reach at least `from` and then to start again below `below`.
     bool RunsACycle(int from, int below) {
         return QTest::qWaitFor([&] { return search.GetProgressPos() >= from; }, kWait) &&
@@ -55,7 +52,7 @@ TEST_F(SearchPlayersQtTest, ShownItRunsItsBarCycleAfterCycleAndPaintsItsText) {
     search.SetSearchText("Поиск игры!");
     search.ShowSearch(true);
     EXPECT_TRUE(search.IsWindowVisible());
-    ASSERT_TRUE(QTest::qWaitFor([] { return CSearchPlayers::progressThreads == 1; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.progressThreads == 1; }, kWait));
     // Full, then empty again, twice: the bar starts over while the window shows.
     ASSERT_TRUE(RunsACycle(190, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return search.GetProgressPos() >= 100; }, kWait));
@@ -75,14 +72,14 @@ TEST_F(SearchPlayersQtTest, ShownItRunsItsBarCycleAfterCycleAndPaintsItsText) {
     EXPECT_EQ(search.GetSearchText(), "Создание игры!");
     search.ShowSearch(false);
     EXPECT_FALSE(search.IsWindowVisible());
-    EXPECT_TRUE(QTest::qWaitFor([] { return CSearchPlayers::progressThreads == 0; }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search.progressThreads == 0; }, kWait));
 }
 
 TEST_F(SearchPlayersQtTest, TheStopEndsTheProgressWhileTheWindowStillShows) {
     search.ShowSearch(true);
-    ASSERT_TRUE(QTest::qWaitFor([] { return CSearchPlayers::progressThreads == 1; }, kWait));
-    CSearchPlayers::stopProgress = true;
-    EXPECT_TRUE(QTest::qWaitFor([] { return CSearchPlayers::progressThreads == 0; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.progressThreads == 1; }, kWait));
+    search.stopProgress = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search.progressThreads == 0; }, kWait));
     EXPECT_TRUE(search.IsWindowVisible());
 }
 

@@ -169,7 +169,7 @@ TEST_P(AutomaticCreationTest, TheCreationTakesTheFirstFreePortOrSaysThatNoneIs) 
         SessionNode node("Аня");
         if (c.stoppedBefore) {
             node.play->cancelSearch = true;
-            CSearchPlayers::stopProgress = true;
+            node.search.stopProgress = true;
         }
         node.Automatic();
         if (c.cancelled)

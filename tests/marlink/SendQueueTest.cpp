@@ -88,11 +88,6 @@ struct QueuePeer {
 
 class SendQueueTest : public ::testing::Test {
 protected:
-    SendQueueTest() {
-        CDirectPlay::sessionPlayers = 0;
-        CSendQueue::readyReplies = 0;
-    }
-
     bool Wait(const std::function<bool()>& pred) { return Eventually(loop, pred); }
 
     // host, a and b in one session, each seeing all three.
@@ -108,7 +103,6 @@ protected:
                     return false;
             return true;
         }));
-        CDirectPlay::sessionPlayers = 3; // one process counts the players of all three
         // All three play.
         for (QueuePeer* p : {&host, &a, &b})
             for (QueuePeer* other : {&host, &a, &b})
@@ -134,8 +128,8 @@ TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion
     ASSERT_NO_FATAL_FAILURE(Meet());
     b.view.SetIdle(false);
     host.queue->QueueMessage(msgReInitPlayers);
-    ASSERT_TRUE(Wait([&] { return CSendQueue::readyReplies == 1 && a.view.handshakesSent == 1; }))
-        << "a answers the first; players, questions, answers: " << CDirectPlay::sessionPlayers
+    ASSERT_TRUE(Wait([&] { return host.queue->readyReplies == 1 && a.view.handshakesSent == 1; }))
+        << "a answers the first; players, questions, answers: " << host.node.play->sessionPlayers
         << ", " << host.view.handshakesSent << ", " << a.view.handshakesSent;
     EXPECT_EQ(host.view.handshakesSent, 1);
 
@@ -143,7 +137,7 @@ TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion
     // queue waits for b.
     host.queue->QueueMessage(msgInitPlayers);
     ASSERT_TRUE(Wait([&] { return host.view.handshakesSent == 2 && a.view.handshakesSent == 2; }));
-    ASSERT_TRUE(Wait([] { return CSendQueue::readyReplies == 1; }));
+    ASSERT_TRUE(Wait([&] { return host.queue->readyReplies == 1; }));
     EXPECT_EQ(host.queue->Queued(), (std::vector<int>{msgReInitPlayers, msgInitPlayers}));
 
     // Idle again, b answers the latest question only: the second replaced the first while it
@@ -151,7 +145,7 @@ TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion
     b.view.SetIdle(true);
     ASSERT_TRUE(AllReceived({msgReInitPlayers, msgInitPlayers}));
     EXPECT_TRUE(host.queue->Queued().empty());
-    EXPECT_EQ(CSendQueue::readyReplies, 0);
+    EXPECT_EQ(host.queue->readyReplies, 0);
     EXPECT_EQ(b.view.handshakesSent, 1);
     EXPECT_EQ(host.view.Received().size(), 2u);
 }
@@ -166,7 +160,7 @@ TEST_F(SendQueueTest, APeerOutsideThePartyHoldsNoBatch) {
     host.queue->QueueMessage(msgRoll);
     ASSERT_TRUE(AllReceived({msgGoPlayer, msgRoll}));
     EXPECT_EQ(b.view.handshakesSent, 0) << "b never answered";
-    EXPECT_EQ(CSendQueue::readyReplies, 0);
+    EXPECT_EQ(host.queue->readyReplies, 0);
 }
 
 TEST_F(SendQueueTest, NoQuestionLeavesAPeerThatIsBusyAndAClientBuildsNoHostMessages) {

@@ -111,7 +111,7 @@ std::string Soak(Peer& peer, int index, int parties, int port, const std::string
         const int leaver = 1 + static_cast<int>(lot() % 3);
         if (index == leaver) {
             peer.Disconnect();
-            if (!peer.Until([] { return CDirectPlay::sessionPlayers == 0; }, 30s, false) ||
+            if (!peer.Until([&] { return peer.view.directPlay.sessionPlayers == 0; }, 30s, false) ||
                 !peer.Connect(false, port, address))
                 return at + "could not come back";
             continue;

@@ -39,7 +39,6 @@ public:
 class TrustTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CDirectPlay::sessionPlayers = 0;
         frame.view = &view;
         frame.CreateWnd(nullptr, {0, 0, 800, 600});
         ASSERT_TRUE(view.Create(&frame, {0, 0, 800, 600}));
@@ -52,9 +51,7 @@ protected:
         ASSERT_TRUE(Wait([&] { return view.directPlay.role == CDirectPlay::kClient; }));
         ASSERT_TRUE(
             Wait([&] { return host.view.Of(CDirectPlay::WM_NET_PLAYER_CREATED).size() == 2; }));
-        // The count is the process's: both sessions here count both players.
-        ASSERT_TRUE(Wait([&] { return CDirectPlay::sessionPlayers == 4; }));
-        CDirectPlay::sessionPlayers = 2;
+        ASSERT_TRUE(Wait([&] { return view.directPlay.sessionPlayers == 2; }));
         hostId = host.play->localPlayerId;
         viewId = view.directPlay.localPlayerId;
     }
@@ -91,9 +88,7 @@ protected:
     void Join(SessionNode& third) {
         third.Manual(false, host.play->port);
         ASSERT_TRUE(Wait([&] { return third.play->role == CDirectPlay::kClient; }));
-        // Each of the three sessions here counts the players it learns of.
-        ASSERT_TRUE(Wait([&] { return CDirectPlay::sessionPlayers == 7; }));
-        CDirectPlay::sessionPlayers = 3;
+        ASSERT_TRUE(Wait([&] { return view.directPlay.sessionPlayers == 3; }));
     }
 
     // Seats the two, or the host, the third and the view in that order, starts the party and
@@ -305,7 +300,7 @@ TEST_F(TrustTest, AClickWhoseCardNeverCameBackKeepsNeitherTheNextTurnNorTheNextP
         SessionNode third("Third");
         ASSERT_NO_FATAL_FAILURE(Join(third));
         third.play.reset();
-        ASSERT_TRUE(Wait([&] { return CDirectPlay::sessionPlayers == 2 && view.IsIdle(); }));
+        ASSERT_TRUE(Wait([&] { return view.directPlay.sessionPlayers == 2 && view.IsIdle(); }));
     }
     ASSERT_NO_FATAL_FAILURE(ViewsTurnAgain());
     EXPECT_TRUE(ClickPlayable()) << "the next turn of the view's own";

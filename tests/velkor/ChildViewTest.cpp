@@ -125,7 +125,7 @@ TEST_F(ChildViewTest, NextGameDuringThePayoutCutsItShort) {
     timing::SetWaitHook([&](timing::milliseconds) {
         if (view.nextGameEnabled == 1)
             paying = true;
-        while (paying && !CMoney::staticStopProcess)
+        while (paying && !view.table.coin.staticStopProcess)
             std::this_thread::sleep_for(1ms);
     });
     StartParty(300);
@@ -135,12 +135,12 @@ TEST_F(ChildViewTest, NextGameDuringThePayoutCutsItShort) {
     view.OnCommand(CChildView::ID_NEXT_GAME);
     timing::SetWaitHook({});
     EXPECT_TRUE(view.stopRequested);
-    EXPECT_TRUE(CMoney::staticStopProcess);
+    EXPECT_TRUE(view.table.coin.staticStopProcess);
     EXPECT_EQ(view.nextGameEnabled, 0);
     ASSERT_TRUE(Play([this] { return view.titles.count(2) == 1; }));
     EXPECT_FALSE(view.stopRequested);
-    EXPECT_FALSE(CCard::staticStopProcess);
-    EXPECT_FALSE(CMoney::staticStopProcess);
+    EXPECT_FALSE(view.table.pack.animations.staticStopProcess);
+    EXPECT_FALSE(view.table.coin.staticStopProcess);
     EXPECT_EQ(view.ledger.failure, "");
     EXPECT_EQ(view.table.bank.GetMoney(), 40) << "the stakes of the second game alone";
 }

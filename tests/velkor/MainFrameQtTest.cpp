@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main window: first start, the toolbar, keys and context menu, the placement
 // kept between runs, and the close that waits for the game.
+#include "Velkor/shell/Application.h"
 #include "Velkor/shell/MainFrame.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/LastSave.h"
 #include "platform/qt/QtPicture.h"
-#include "shell/Application.h"
 #include "tarvel/dialogs/Registry.h"
 #include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
@@ -253,7 +253,7 @@ TEST_F(MainFrameQtTest, CloseDuringAMoveWaitsAndKeepsEverything) {
     std::atomic<bool> held{false};
     timing::SetWaitHook([&](timing::milliseconds) {
         held = true;
-        while (!CCard::staticStopProcess)
+        while (!View().table.pack.animations.staticStopProcess)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     QTest::mouseClick(Widget(*PlayableUserCard(View())), Qt::LeftButton, {}, QPoint(10, 10));
@@ -275,10 +275,6 @@ TEST_F(MainFrameQtTest, CloseDuringAMoveWaitsAndKeepsEverything) {
     EXPECT_EQ(Stored("RateGame"), 300u);
 
     frame.reset();
-    // The stop of the close is process-wide, and this process goes on.
-    CCard::staticStopProcess = false;
-    CMoney::staticStopProcess = false;
-    CFinance::staticStopProcess = false;
     Open();
     EXPECT_EQ(Widget(*frame)->geometry(), QRect(150, 120, 700, 600));
     EXPECT_TRUE(View().table.difficultGame);
@@ -290,11 +286,11 @@ TEST_F(MainFrameQtTest, CloseDuringAMoveWaitsAndKeepsEverything) {
 // A game that never becomes idle does not keep the program: after 100 ticks the frame goes
 // without saving its placement.
 TEST_F(MainFrameQtTest, ForcedCloseAfterAHundredTicksSavesNoPlacement) {
-    ++CCard::staticCountProcess; // an animation that never ends
+    ++View().table.pack.animations.staticCountProcess; // an animation that never ends
     Widget(*frame)->close();
     EXPECT_FALSE(frame->IsWindowVisible());
     const bool gone = WaitFor([&] { return destroyedCalls == 1; }, 20000);
-    --CCard::staticCountProcess;
+    --View().table.pack.animations.staticCountProcess;
     ASSERT_TRUE(gone);
     EXPECT_EQ(ticksAtDestroy, CMainFrame::kMaxCloseTicks) << "gone before its ticks were up";
     EXPECT_FALSE(Stored("Left").has_value());

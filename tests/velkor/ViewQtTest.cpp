@@ -163,7 +163,7 @@ TEST_F(ViewQtTest, NewPartyDuringAPartyAsksFirst) {
     std::atomic<bool> held{false};
     timing::SetWaitHook([&](timing::milliseconds) {
         held = true;
-        while (!CCard::staticStopProcess)
+        while (!view.table.pack.animations.staticStopProcess)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     Click(*PlayableUserCard(view));

@@ -69,9 +69,13 @@ void FuzzedGame::Connect() {
                                   view.directPlay.GetPlayerInfo(kWatcherId).has_value();
                        }),
             "the watcher joins");
-    // The count is the process's: each of the three sessions counts all three players, and
-    // none may come late into a game that every input starts alike.
-    Require(Eventually(loop, [&] { return CDirectPlay::sessionPlayers == 9; }),
+    // None may come late into a game that every input starts alike.
+    Require(Eventually(loop,
+                       [&] {
+                           return host.play->sessionPlayers == 3 &&
+                                  view.directPlay.sessionPlayers == 3 &&
+                                  watcher->play->sessionPlayers == 3;
+                       }),
             "every session knows every player");
     Require(host.play->localPlayerId == kHostId && view.directPlay.localPlayerId == kSelfId &&
                 watcher->play->localPlayerId == kWatcherId,
@@ -81,7 +85,7 @@ void FuzzedGame::Connect() {
 
 void FuzzedGame::Reset() {
     // The party was started by the two before the watcher came.
-    CDirectPlay::sessionPlayers = 2;
+    view.directPlay.sessionPlayers = 2;
     for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
         view.table.Player(seat).CopyDataPlayer(CDataPlayer());
     Players players{};
@@ -93,7 +97,7 @@ void FuzzedGame::Reset() {
     Deliver(kHostId, MsgGoPlayer{kHostId});
     Deliver(kHostId, MsgGoCard{kHostId, 4, 4});
     Deliver(kHostId, MsgGoPlayer{kSelfId});
-    CDirectPlay::sessionPlayers = 3;
+    view.directPlay.sessionPlayers = 3;
     // What the view sent its peers meanwhile is of no interest, and would pile up.
     host.view.messages.clear();
     watcher->view.messages.clear();

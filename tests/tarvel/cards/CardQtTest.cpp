@@ -89,6 +89,7 @@ protected:
     platform::MessageLoop loop;
     platform::qt::Display display{loop};
     platform::Wnd view;
+    CCardAnimations animations;
     BoxCatcher catcher;
 };
 
@@ -338,7 +339,7 @@ TEST_F(CardQtTest, CardPaintsTheSideItShowsStretchedToItsSize) {
 }
 
 TEST_F(CardQtTest, UserBackPictureIsFramed) {
-    CCard card;
+    CCard card(animations);
     ASSERT_TRUE(card.CreateCard({0, 0, 71, 96}, &view, platform::ResourceModule(nullptr), 0, 0));
     auto userBack = std::make_shared<CMyImage>();
     QImage green(40, 30, QImage::Format_RGB32);
@@ -372,7 +373,7 @@ TEST_F(CardQtTest, UserBackPictureIsFramed) {
 }
 
 TEST_F(CardQtTest, CardWithoutImagesPaintsNothing) {
-    CCard card;
+    CCard card(animations);
     ASSERT_TRUE(card.CreateCard({0, 0, 71, 96}, &view, platform::ResourceModule(nullptr), 0, 0));
     for (bool open : {false, true}) {
         card.open = open;
@@ -400,7 +401,7 @@ public:
 TEST_F(CardQtTest, ClickOnTheCardsWidgetReachesTheView) {
     View game;
     ASSERT_TRUE(game.CreateWnd(nullptr, {0, 0, 400, 300}));
-    CCard card;
+    CCard card(animations);
     ASSERT_TRUE(
         card.CreateCard({30, 20, 101, 116}, &game, platform::ResourceModule(nullptr), 0, 0));
     QWidget* widget = display.WidgetOf(&card);
@@ -441,7 +442,7 @@ TEST_F(CardQtTest, WorkerAnimatesThePackWhileTheGuiThreadPaints) {
     loop.ProcessPending();
     ASSERT_TRUE(done);
     EXPECT_GT(frames, 10);
-    EXPECT_EQ(CCard::staticCountProcess, 0);
+    EXPECT_EQ(pack.animations.staticCountProcess, 0);
     for (int i = 0; i < pack.GetNumberCardsInPack(); ++i) {
         CCard* card = pack.GetCard(i);
         platform::Rect r = card->GetWindowRect();

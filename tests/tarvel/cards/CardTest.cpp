@@ -26,7 +26,7 @@ public:
     void OnWndChanged(Wnd& wnd, WndChange what) override {
         if (&wnd != watched || (what != WndChange::Geometry && what != WndChange::Paint))
             return;
-        events.push_back({what, wnd.GetWindowRect(), CCard::staticCountProcess.load()});
+        events.push_back({what, wnd.GetWindowRect(), animations->staticCountProcess.load()});
         if (onChange)
             onChange(events.size());
     }
@@ -39,6 +39,7 @@ public:
     }
 
     const Wnd* watched = nullptr;
+    const CCardAnimations* animations = nullptr;
     std::vector<Event> events;
     std::function<void(std::size_t)> onChange;
 };
@@ -63,16 +64,17 @@ protected:
             card.CreateCard({10, 10, 81, 106}, &view, platform::ResourceModule(nullptr), 0, 0));
         ASSERT_TRUE(sibling.CreateWnd(&view, {0, 0, 5, 5}));
         recorder.watched = &card;
+        recorder.animations = &animations;
         Wnd::SetObserver(&recorder);
     }
     void TearDown() override {
         Wnd::SetObserver(nullptr);
-        CCard::staticStopProcess = false;
-        EXPECT_EQ(CCard::staticCountProcess, 0);
+        EXPECT_EQ(animations.staticCountProcess, 0);
     }
 
     Wnd view;
-    CCard card;
+    CCardAnimations animations;
+    CCard card{animations};
     Wnd sibling; // so that a change of the stacking order would show
     Recorder recorder;
 };
@@ -123,7 +125,7 @@ TEST_F(CardTest, HurriedOrStillCardsMoveAndTurnInOneStep) {
     };
     for (const Case& c :
          {Case{"every animation hurried", true, true}, Case{"card not animated", false, false}}) {
-        CCard::staticStopProcess = c.stop;
+        animations.staticStopProcess = c.stop;
         card.animated = c.animated;
         card.SetCardPos(10, 10);
         card.open = false;
@@ -186,9 +188,9 @@ TEST_F(CardTest, TurnSqueezesTheCardShowsTheOtherSideAndWidensIt) {
 TEST_F(CardTest, HurryingARunningAnimationJumpsToItsLastStep) {
     card.MoveWindow(Rect::FromPosSize({100, 40}, {71, 96}));
     recorder.events.clear();
-    recorder.onChange = [](std::size_t n) {
+    recorder.onChange = [this](std::size_t n) {
         if (n == 1)
-            CCard::staticStopProcess = true;
+            animations.staticStopProcess = true;
     };
     card.CardOpen(true, 0, 0);
     // After the first step the narrowing goes to its last step, i = 71 / 2 - 5 = 30, off the
@@ -200,7 +202,7 @@ TEST_F(CardTest, HurryingARunningAnimationJumpsToItsLastStep) {
                             Moved(105, 40, 61, 96), Moved(100, 40, 71, 96)}));
 
     // A move hurried after its first step goes straight to the target.
-    CCard::staticStopProcess = false;
+    animations.staticStopProcess = false;
     recorder.events.clear();
     card.CardMove(420, 40, false);
     EXPECT_EQ(recorder.Rects(), (std::vector<Rect>{{140, 40, 211, 136}, {420, 40, 491, 136}}));
@@ -252,7 +254,8 @@ public:
 TEST(CardClickTest, ClickIsSentToTheViewWithTheCard) {
     View view;
     ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 400, 300}));
-    CCard card;
+    CCardAnimations animations;
+    CCard card(animations);
     ASSERT_TRUE(card.CreateCard({5, 5, 76, 101}, &view, platform::ResourceModule(nullptr), 0, 0));
     const unsigned paints = card.GetInvalidateCount();
 
@@ -265,7 +268,8 @@ TEST(CardClickTest, ClickIsSentToTheViewWithTheCard) {
 }
 
 TEST(CardClickTest, CardWithoutParentIgnoresTheClick) {
-    CCard card;
+    CCardAnimations animations;
+    CCard card(animations);
     ASSERT_TRUE(card.CreateCard({0, 0, 71, 96}, nullptr, platform::ResourceModule(nullptr), 0, 0));
     card.OnLButtonDown(platform::MK_LBUTTON, {3, 4});
     EXPECT_EQ(card.GetWindowRect(), (Rect{0, 0, 71, 96}));

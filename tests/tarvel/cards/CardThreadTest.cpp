@@ -34,14 +34,15 @@ public:
     // Nothing here takes the window model's lock: that would order the worker's writes after
     // these reads and hide a race on the flags.
     void OnTimer(std::uintptr_t) override {
-        if (CCard::staticCountProcess > 0)
+        if (animations.staticCountProcess > 0)
             ++busyTicks;
         for (const CCard* card : cards)
             shownFaces += card->forcedOpen || card->open;
         if (busyTicks == 10)
-            CCard::staticStopProcess = true;
+            animations.staticStopProcess = true;
     }
 
+    CCardAnimations animations;
     std::vector<CCard*> cards;
     int laid = 0;
     bool done = false;
@@ -59,7 +60,7 @@ TEST(CardThreadTest, WorkerAnimatesThePackWhileTheViewHandlesMessages) {
     ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600}));
     std::vector<std::unique_ptr<CCard>> cards;
     for (int k = 0; k < kCards; ++k) {
-        cards.push_back(std::make_unique<CCard>());
+        cards.push_back(std::make_unique<CCard>(view.animations));
         ASSERT_TRUE(cards.back()->CreateCard({0, 0, 71, 96}, &view,
                                              platform::ResourceModule(nullptr), 0, 0));
         view.cards.push_back(cards.back().get());
@@ -77,12 +78,11 @@ TEST(CardThreadTest, WorkerAnimatesThePackWhileTheViewHandlesMessages) {
     const bool finished = loop.RunUntil([&] { return view.done; }, 60s);
     step.join();
     view.KillTimer(1);
-    CCard::staticStopProcess = false;
 
     ASSERT_TRUE(finished);
     EXPECT_EQ(view.laid, kCards);
     EXPECT_GE(view.busyTicks, 10) << "the view ran while the cards moved";
-    EXPECT_EQ(CCard::staticCountProcess, 0);
+    EXPECT_EQ(view.animations.staticCountProcess, 0);
     // Turned cards take the table size; once hurried, a card turns without resizing.
     bool hurried = false;
     for (int k = 0; k < kCards; ++k) {

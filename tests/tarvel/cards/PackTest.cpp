@@ -62,10 +62,7 @@ protected:
         CPack::secondsClock = PinnedSecond;
         gSecond = 1700000000;
     }
-    void TearDown() override {
-        CPack::secondsClock = saved;
-        CCard::staticStopProcess = false;
-    }
+    void TearDown() override { CPack::secondsClock = saved; }
 
     CPack::SecondsClock saved = CPack::secondsClock;
     platform::Wnd parent;
@@ -289,7 +286,7 @@ TEST_F(PackTest, CardsToPackGathersEveryCardFaceDownWithTheFrontOnTop) {
     for (CCard* c : cards)
         paints.push_back(c->GetInvalidateCount());
     pack.SetPackPos(5, -100);
-    CCard::staticStopProcess = true;
+    pack.animations.staticStopProcess = true;
 
     pack.CardsToPack();
     const platform::Region fullShape = platform::Region::RoundRect({0, 0, 72, 97}, 4, 4);
@@ -304,7 +301,7 @@ TEST_F(PackTest, CardsToPackGathersEveryCardFaceDownWithTheFrontOnTop) {
         EXPECT_EQ(c->GetWindowRgn(), fullShape);
         EXPECT_EQ(c->GetStackIndex(), static_cast<int>(i)) << "index 0 on top";
     }
-    EXPECT_FALSE(CCard::staticStopProcess);
+    EXPECT_FALSE(pack.animations.staticStopProcess);
     EXPECT_TRUE(pack.IsPackFull());
     int index = -1;
     EXPECT_EQ(pack.TakeCard(index), cards[0]);

@@ -128,9 +128,8 @@ protected:
         recorder.bank = &bank;
     }
     void TearDown() override {
-        EXPECT_TRUE(WaitFor([] { return CFinance::staticCountProcess == 0; }));
+        EXPECT_TRUE(WaitFor([this] { return bank.staticCountProcess == 0; }));
         Wnd::SetObserver(nullptr);
-        CFinance::staticStopProcess = false;
     }
     Wnd view;
     CBankGame bank;
@@ -173,8 +172,8 @@ TEST_F(BankGameTest, AmountIsWrittenInRoubles) {
 TEST_F(BankGameTest, BlinkShowsTheGlitterAloneThenTheBarrelAgain) {
     Wnd::SetObserver(&recorder);
     bank.BankGameAnim();
-    EXPECT_EQ(CFinance::staticCountProcess, 1) << "counted from the call on";
-    ASSERT_TRUE(WaitFor([] { return CFinance::staticCountProcess == 0; }));
+    EXPECT_EQ(bank.staticCountProcess, 1) << "counted from the call on";
+    ASSERT_TRUE(WaitFor([this] { return bank.staticCountProcess == 0; }));
     Wnd::SetObserver(nullptr);
 
     std::lock_guard lock(recorder.mutex);
@@ -195,11 +194,11 @@ TEST_F(BankGameTest, BlinkShowsTheGlitterAloneThenTheBarrelAgain) {
 }
 
 TEST_F(BankGameTest, BlinkUnderTheStopChangesNothing) {
-    CFinance::staticStopProcess = true;
+    bank.staticStopProcess = true;
     const unsigned paints = bank.GetInvalidateCount();
     Wnd::SetObserver(&recorder);
     bank.BankGameAnim();
-    ASSERT_TRUE(WaitFor([] { return CFinance::staticCountProcess == 0; }));
+    ASSERT_TRUE(WaitFor([this] { return bank.staticCountProcess == 0; }));
     Wnd::SetObserver(nullptr);
     EXPECT_EQ(bank.GetInvalidateCount(), paints);
     EXPECT_TRUE(recorder.paints.empty());
@@ -211,8 +210,8 @@ TEST_F(BankGameTest, OverlappingBlinksEachEndWithTheBarrel) {
     bank.BankGameAnim();
     bank.BankGameAnim();
     bank.BankGameAnim();
-    EXPECT_EQ(CFinance::staticCountProcess, 3);
-    ASSERT_TRUE(WaitFor([] { return CFinance::staticCountProcess == 0; }));
+    EXPECT_EQ(bank.staticCountProcess, 3);
+    ASSERT_TRUE(WaitFor([this] { return bank.staticCountProcess == 0; }));
     EXPECT_FALSE(bank.animating);
     EXPECT_EQ(bank.GetWindowRgn(), Shape(1000));
     RecordingDC dc;
@@ -224,9 +223,14 @@ TEST_F(BankGameTest, DestroyingTheBankWaitsForItsBlink) {
     {
         CBankGame other;
         other.InitBankGame(&view);
+        recorder.bank = &other;
+        Wnd::SetObserver(&recorder);
         other.BankGameAnim();
     }
-    EXPECT_EQ(CFinance::staticCountProcess, 0);
+    Wnd::SetObserver(nullptr);
+    recorder.bank = &bank;
+    std::lock_guard lock(recorder.mutex);
+    EXPECT_EQ(recorder.paints.size(), 2u) << "the blink ran to its end before the bank went";
 }
 
 } // namespace

@@ -109,10 +109,6 @@ bool Spin(const std::function<bool()>& done) {
 class MoneyQtTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600})); }
-    void TearDown() override {
-        EXPECT_TRUE(Spin(
-            [] { return CMoney::staticCountProcess == 0 && CFinance::staticCountProcess == 0; }));
-    }
 
     platform::MessageLoop loop;
     platform::qt::Display display{loop};
@@ -181,7 +177,7 @@ TEST_F(MoneyQtTest, BankShowsTheBarrelWithItsAmountAndOnlyTheGlitterDuringABlink
     catcher.watched = &bank;
     catcher.state = [&] { return bank.animating ? 1 : 0; };
     bank.BankGameAnim();
-    ASSERT_TRUE(Spin([] { return CFinance::staticCountProcess == 0; }));
+    ASSERT_TRUE(Spin([&] { return bank.staticCountProcess == 0; }));
     std::lock_guard lock(catcher.mutex);
     ASSERT_EQ(catcher.paints.size(), 2u);
     EXPECT_EQ(catcher.states, (std::vector<int>{1, 0}));
@@ -203,7 +199,7 @@ TEST_F(MoneyQtTest, SpinPaintsEachFrameThroughItsEllipseAndRestsFaceUp) {
         return catcher.paints.size() >= 7;
     }));
     coin.StopRotate();
-    ASSERT_TRUE(Spin([] { return CMoney::staticCountProcess == 0; }));
+    ASSERT_TRUE(Spin([&] { return coin.staticCountProcess == 0; }));
 
     const unsigned pictures[] = {134, 136, 137, 138, 137, 136};
     // Rows each frame's shape spans: the coin turns about its horizontal axis.
@@ -314,7 +310,7 @@ TEST_F(MoneyQtTest, WorkerFliesTheCoinWhileTheGuiThreadPaints) {
     QObject::connect(&paint, &QTimer::timeout, [&] {
         display.WidgetOf(&table)->grab();
         ++frames;
-        if (done && CMoney::staticCountProcess == 0 && CFinance::staticCountProcess == 0)
+        if (done && coin.staticCountProcess == 0 && bank.staticCountProcess == 0)
             events.quit();
     });
     paint.start(4);

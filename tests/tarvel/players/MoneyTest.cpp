@@ -37,8 +37,10 @@ public:
         if (&wnd != coin)
             return;
         std::lock_guard lock(mutex);
+        if (what == WndChange::Destroyed)
+            countAtDestroy = coin->staticCountProcess;
         if (what == WndChange::Geometry) {
-            moves.push_back({wnd.GetPos(), CMoney::staticCountProcess.load(), -1});
+            moves.push_back({wnd.GetPos(), coin->staticCountProcess.load(), -1});
             if (onMove)
                 onMove(moves.size());
         } else if (what == WndChange::Stacking && !moves.empty()) {
@@ -62,6 +64,7 @@ public:
     std::vector<int> frames;
     std::vector<std::optional<Region>> shapes;
     std::function<void(std::size_t)> onMove;
+    int countAtDestroy = -1;
 };
 
 class MoneyTest : public ::testing::Test {
@@ -76,9 +79,8 @@ protected:
     }
     void TearDown() override {
         coin.StopRotate();
-        EXPECT_TRUE(WaitFor([] { return CMoney::staticCountProcess == 0; }));
+        EXPECT_TRUE(WaitFor([this] { return coin.staticCountProcess == 0; }));
         Wnd::SetObserver(nullptr);
-        CMoney::staticStopProcess = false;
     }
 
     Wnd view;
@@ -139,7 +141,7 @@ TEST_P(MoneyFlightTest, GlidesInEvenStepsAndJumpsTheRestToTheTarget) {
     EXPECT_EQ(c.to.y - at.y, c.lastJump.y);
     EXPECT_EQ(coin.GetMoneyPos(), c.to);
     EXPECT_EQ(coin.GetStackIndex(), 0);
-    EXPECT_EQ(CMoney::staticCountProcess, 0);
+    EXPECT_EQ(coin.staticCountProcess, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,33 +160,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MoneyTest, StopMakesAMoveJumpStraightToItsTarget) {
     coin.SetMoneyPos(100, 200);
     recorder.moves.clear();
-    CMoney::staticStopProcess = true;
+    coin.staticStopProcess = true;
     coin.MoneyMove(500, 20);
     EXPECT_EQ(recorder.Positions(), (std::vector<Point>{{500, 20}}));
-    EXPECT_EQ(CMoney::staticCountProcess, 0);
+    EXPECT_EQ(coin.staticCountProcess, 0);
 }
 
 TEST_F(MoneyTest, StopDuringAMoveEndsItAtTheTarget) {
     coin.SetMoneyPos(0, 0);
     recorder.moves.clear();
-    recorder.onMove = [](std::size_t n) {
+    recorder.onMove = [this](std::size_t n) {
         if (n == 3)
-            CMoney::staticStopProcess = true;
+            coin.staticStopProcess = true;
     };
     coin.MoneyMove(60, 0);
     EXPECT_EQ(recorder.Positions(), (std::vector<Point>{{3, 0}, {6, 0}, {9, 0}, {60, 0}}));
-    EXPECT_EQ(CMoney::staticCountProcess, 0);
+    EXPECT_EQ(coin.staticCountProcess, 0);
 }
 
 TEST_F(MoneyTest, MoveWithSoundEndsAtTheTargetEitherWay) {
     for (const bool sound : {true, false}) {
-        CMoney::staticSound = sound;
+        coin.staticSound = sound;
         coin.SetMoneyPos(10, 10);
         coin.MoneyMoveSound(90, 40);
         EXPECT_EQ(coin.GetMoneyPos(), (Point{90, 40})) << "sound " << sound;
     }
-    CMoney::staticSound = true;
-    EXPECT_EQ(CMoney::staticCountProcess, 0);
+    EXPECT_EQ(coin.staticCountProcess, 0);
 }
 
 // Pictures and shapes of the frames 0 .. 5 of a turn.
@@ -193,13 +194,13 @@ const std::vector<unsigned> kTurnShapes = {144, 145, 146, 147, 146, 145};
 TEST_F(MoneyTest, SpinCyclesThroughTheSixFramesUntilStopped) {
     coin.RotateMoney();
     EXPECT_FALSE(coin.stopped) << "spinning from the call on";
-    EXPECT_EQ(CMoney::staticCountProcess, 1) << "counted from the call on";
+    EXPECT_EQ(coin.staticCountProcess, 1) << "counted from the call on";
     ASSERT_TRUE(WaitFor([&] {
         std::lock_guard lock(recorder.mutex);
         return recorder.frames.size() >= 14;
     }));
     coin.StopRotate();
-    ASSERT_TRUE(WaitFor([] { return CMoney::staticCountProcess == 0; }));
+    ASSERT_TRUE(WaitFor([this] { return coin.staticCountProcess == 0; }));
 
     std::lock_guard lock(recorder.mutex);
     const std::size_t spun = recorder.frames.size() - 1; // the last is StopRotate's
@@ -219,8 +220,8 @@ TEST_F(MoneyTest, GlobalStopEndsTheSpinAndPreventsTheNext) {
         std::lock_guard lock(recorder.mutex);
         return recorder.frames.size() >= 2;
     }));
-    CMoney::staticStopProcess = true;
-    ASSERT_TRUE(WaitFor([] { return CMoney::staticCountProcess == 0; }));
+    coin.staticStopProcess = true;
+    ASSERT_TRUE(WaitFor([this] { return coin.staticCountProcess == 0; }));
     std::size_t changes = 0;
     {
         std::lock_guard lock(recorder.mutex);
@@ -230,7 +231,7 @@ TEST_F(MoneyTest, GlobalStopEndsTheSpinAndPreventsTheNext) {
     coin.StopRotate();
     coin.RotateMoney();
     EXPECT_TRUE(coin.stopped) << "a spin under the stop does not start";
-    ASSERT_TRUE(WaitFor([] { return CMoney::staticCountProcess == 0; }));
+    ASSERT_TRUE(WaitFor([this] { return coin.staticCountProcess == 0; }));
     std::lock_guard lock(recorder.mutex);
     EXPECT_EQ(recorder.frames.size(), changes + 1) << "only StopRotate's round shape";
 }
@@ -252,10 +253,13 @@ TEST_F(MoneyTest, DestroyingASpinningCoinStopsItsSpin) {
     {
         CMoney spinning;
         spinning.InitMoney(&view);
+        // Before the spin starts and after it has been joined: its thread reads it.
+        recorder.coin = &spinning;
         spinning.RotateMoney();
         ASSERT_TRUE(WaitFor([&] { return spinning.GetFrame() > 0; }));
     }
-    EXPECT_EQ(CMoney::staticCountProcess, 0) << "the spin was waited for";
+    recorder.coin = &coin;
+    EXPECT_EQ(recorder.countAtDestroy, 0) << "the spin was waited for before its window went";
 }
 
 } // namespace

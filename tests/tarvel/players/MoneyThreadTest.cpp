@@ -24,10 +24,6 @@ const Point kBank{32, 536};
 const std::array<Point, 4> kSeats = {Point{189, 504}, Point{40, 250}, Point{400, 30},
                                      Point{740, 250}};
 
-bool Busy() {
-    return CMoney::staticCountProcess > 0 || CFinance::staticCountProcess > 0;
-}
-
 class View : public platform::Wnd {
 public:
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
@@ -50,10 +46,11 @@ public:
         if (Busy())
             ++busyTicks;
         if (busyTicks == 15) {
-            CMoney::staticStopProcess = true;
-            CFinance::staticStopProcess = true;
+            coin.staticStopProcess = true;
+            bank.staticStopProcess = true;
         }
     }
+    bool Busy() const { return coin.staticCountProcess > 0 || bank.staticCountProcess > 0; }
 
     std::array<CPlayer, 4> players;
     CBankGame bank;
@@ -112,11 +109,9 @@ TEST(MoneyThreadTest, FlightsAndBlinksRunWhileTheViewPaints) {
             Round(view, round);
         view.PostMessage(kStepDone);
     });
-    const bool finished = loop.RunUntil([&] { return view.done && !Busy(); }, 60s);
+    const bool finished = loop.RunUntil([&] { return view.done && !view.Busy(); }, 60s);
     step.join();
     view.KillTimer(1);
-    CMoney::staticStopProcess = false;
-    CFinance::staticStopProcess = false;
 
     ASSERT_TRUE(finished);
     EXPECT_GE(view.busyTicks, 15) << "the view ran while the coin flew";

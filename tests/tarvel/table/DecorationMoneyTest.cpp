@@ -76,18 +76,15 @@ protected:
         table.OnSize(800, 600);
         platform::Wnd::SetObserver(&recorder);
     }
-    void TearDown() override {
-        platform::Wnd::SetObserver(nullptr);
-        CMoney::staticSound = true;
-    }
+    void TearDown() override { platform::Wnd::SetObserver(nullptr); }
 
     // Waits for the spins and the blinks the flight left running.
-    static void Settle() {
-        for (int i = 0; i < 500 && (CMoney::staticCountProcess || CFinance::staticCountProcess);
+    void Settle() {
+        for (int i = 0; i < 500 && (table.coin.staticCountProcess || table.bank.staticCountProcess);
              ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_EQ(CMoney::staticCountProcess, 0);
-        ASSERT_EQ(CFinance::staticCountProcess, 0);
+        ASSERT_EQ(table.coin.staticCountProcess, 0);
+        ASSERT_EQ(table.bank.staticCountProcess, 0);
     }
 
     platform::Wnd view;
@@ -164,11 +161,9 @@ TEST_F(DecorationMoneyTest, FlightsFollowTheClientHeightAndIgnoreOddSeats) {
 }
 
 TEST_F(DecorationMoneyTest, StoppedAnimationsJumpToTheEnd) {
-    CMoney::staticStopProcess = true;
-    CFinance::staticStopProcess = true;
+    table.StopAnimations(true);
     table.AnimMoneyToBank(2);
-    CMoney::staticStopProcess = false;
-    CFinance::staticStopProcess = false;
+    table.StopAnimations(false);
     Settle();
     // Every leg jumps to its end.
     const std::vector<Point> path = ShownPath(recorder.Take());

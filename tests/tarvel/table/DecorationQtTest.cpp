@@ -4,6 +4,8 @@
 // screenshots of a dealt table, and every animation running at once from workers.
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
+#include "platform/qt/QtDC.h"
+#include "platform/qt/QtPicture.h"
 #include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
 #include "tarvel/table/Decoration.h"
@@ -18,12 +20,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,6 +69,14 @@ public:
 QImage ResourceImage(unsigned id) {
     const auto bytes = TarvelResources().Find(platform::ResourceType::Bitmap, id, 1);
     return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "PNG");
+}
+
+// The ids of this process's threads.
+std::set<std::string> ThreadIds() {
+    std::set<std::string> ids;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(task.path().filename().string());
+    return ids;
 }
 
 std::time_t KnownSecond() {
@@ -182,6 +197,51 @@ TEST_F(DecorationQtTest, SevenTableStyles) {
             EXPECT_EQ(shot.pixel(midX - 100, tableRect.bottom - 1), qRgb(255, 255, 0));
         }
     }
+}
+
+// Qt's raster engine hands a large pattern fill to a pool of its own threads, one a core, kept
+// for 30 s after: every background, under every table style, is painted without starting one,
+// so that a program at rest has only its own threads. A bitmap of an odd size shows that the
+// pattern still runs on from the window's corner.
+TEST_F(DecorationQtTest, EveryBackgroundAndTableIsPaintedWithoutAnotherThread) {
+    const QTemporaryDir dir;
+    const QString picture = dir.filePath("table.bmp");
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testpictures::Encode(testpictures::Quarters(120, 80), "BMP"));
+    }
+    ASSERT_TRUE(platform::SUCCEEDED(table.tableImage.LoadFileImage(picture.toStdString())));
+    const QImage tile = testpictures::Quarters(37, 23).convertToFormat(QImage::Format_RGB32);
+    const std::set<std::string> threads = ThreadIds();
+    for (int background = 1; background <= 7; ++background) {
+        SCOPED_TRACE(testing::Message() << "background " << background);
+        if (background == 7) {
+            table.backgroundBrush = platform::Brush::Pattern(
+                {{tile.width(), tile.height()}, std::make_shared<platform::qt::QtPicture>(tile)});
+        } else {
+            table.SetBackground(background);
+            ASSERT_EQ(table.numberBG, background);
+        }
+        for (int style = 1; style <= 7; ++style) {
+            table.numberTable = style;
+            QImage shot(800, 600, QImage::Format_RGB32);
+            {
+                QPainter painter(&shot);
+                platform::qt::QtDC dc(painter, {0, 0, 800, 600});
+                table.SetDC(dc);
+            }
+            if (style == 2)
+                Save(shot, QString("table-background-%1.png").arg(background));
+            if (background == 7 && style == 1) {
+                // Between the table and the window's edges, where no label is.
+                for (int y = 0; y < 600; ++y)
+                    for (const int x : {0, 57, 113, 686, 750, 799})
+                        ASSERT_EQ(shot.pixel(x, y), tile.pixel(x % 37, y % 23)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(ThreadIds(), threads);
 }
 
 TEST_F(DecorationQtTest, RankLetterIsCentredInItsOutline) {
@@ -371,8 +431,8 @@ TEST_F(DecorationQtTest, AnimationsFromWorkersWhileTheDisplayPaints) {
         [&] {
             display.WidgetOf(&view)->grab();
             ++frames;
-            return running == 0 && CMoney::staticCountProcess == 0 &&
-                   CFinance::staticCountProcess == 0;
+            return running == 0 && table.coin.staticCountProcess == 0 &&
+                   table.bank.staticCountProcess == 0;
         },
         30000);
     for (std::thread& t : steps)

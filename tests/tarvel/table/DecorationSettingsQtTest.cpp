@@ -111,7 +111,6 @@ protected:
 
     platform::MessageLoop loop;
     platform::qt::Display display{loop};
-    SwitchesKept switches;
     QTemporaryDir pictures;
     const std::filesystem::path savedFolder = std::filesystem::current_path();
 };
@@ -186,7 +185,7 @@ TEST_F(DecorationSettingsQtTest, TheUsersPicturesAndEveryValueSurviveTheFile) {
     t.ReadSettingFromReg(key.get());
     EXPECT_EQ(t.amountMoney, 200);
     EXPECT_FALSE(t.sound);
-    EXPECT_FALSE(CCard::staticSound);
+    EXPECT_FALSE(t.pack.animations.staticSound);
     EXPECT_FALSE(t.chatVisible);
     EXPECT_TRUE(t.requestName);
     EXPECT_EQ(t.Player(1).GetName(), "Ёжик");

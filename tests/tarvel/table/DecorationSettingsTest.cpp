@@ -46,14 +46,12 @@ protected:
 
     const std::filesystem::path savedFolder = std::filesystem::current_path();
     std::filesystem::path emptyFolder;
-    SwitchesKept switches;
 };
 
 TEST_F(DecorationSettingsTest, FirstStartGivesEveryDefault) {
     SettingsTable view;
     CDecoration& t = view.table;
-    CCard::staticSound = false;
-    CMoney::staticSound = false;
+    t.SetSound(false);
     auto key = Key();
     t.ReadSettingFromReg(key.get());
 
@@ -184,8 +182,8 @@ TEST_F(DecorationSettingsTest, StoredValuesOutOfRangeGiveTheirDefaults) {
         {"Sound", std::uint32_t{2},
          [](const CDecoration& t) {
              EXPECT_FALSE(t.sound);
-             EXPECT_FALSE(CCard::staticSound);
-             EXPECT_FALSE(CMoney::staticSound);
+             EXPECT_FALSE(t.pack.animations.staticSound);
+             EXPECT_FALSE(t.coin.staticSound);
              EXPECT_FALSE(t.sheet->pagePublicSetting.IsChecked(Page::IDC_CHECK_SOUND));
          }},
         {"AnimationCards", std::uint32_t{0xFFFFFFFF},

@@ -10,11 +10,7 @@ namespace {
 class DecorationTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600})); }
-    void TearDown() override {
-        CCard::staticSound = true;
-        CMoney::staticSound = true;
-        CDecoration::helpFileName = "Velkor.html";
-    }
+    void TearDown() override { CDecoration::helpFileName = "Velkor.html"; }
 
     void Init(int players, bool network) {
         table.numberPlayers = players;
@@ -150,8 +146,8 @@ TEST_F(DecorationTest, MissingHelpIsReported) {
 TEST_F(DecorationTest, SoundSwitchesCardsAndCoinButNotTheSetting) {
     for (const bool on : {false, true, false}) {
         table.SetSound(on);
-        EXPECT_EQ(CCard::staticSound, on);
-        EXPECT_EQ(CMoney::staticSound, on);
+        EXPECT_EQ(table.pack.animations.staticSound, on);
+        EXPECT_EQ(table.coin.staticSound, on);
         EXPECT_FALSE(table.sound);
     }
 }

@@ -2,10 +2,13 @@
 // Game steps on workers fly the coin, blink the bank, move and turn cards and show messages
 // all at once, as a game does; run under the thread sanitizer in the model-only build.
 #include "tarvel/table/Decoration.h"
+#include "tests/Pace.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,12 +56,12 @@ TEST_F(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
     });
     for (std::thread& t : steps)
         t.join();
-    for (int i = 0; i < 500 && (CMoney::staticCountProcess || CFinance::staticCountProcess); ++i)
+    for (int i = 0; i < 500 && table.IsAnimating(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 
-    EXPECT_EQ(CMoney::staticCountProcess, 0);
-    EXPECT_EQ(CFinance::staticCountProcess, 0);
-    EXPECT_EQ(CCard::staticCountProcess, 0);
+    EXPECT_EQ(table.coin.staticCountProcess, 0);
+    EXPECT_EQ(table.bank.staticCountProcess, 0);
+    EXPECT_EQ(table.pack.animations.staticCountProcess, 0);
     EXPECT_FALSE(table.coin.IsWindowVisible());
     EXPECT_TRUE(table.coin.stopped);
     EXPECT_EQ(table.bank.GetMoney(), 40);
@@ -86,6 +89,74 @@ TEST_F(DecorationThreadTest, QuestionAndRedealAskedAtOnceKeepTheirOwnButtons) {
     command.join();
     step.join();
     EXPECT_EQ(wrong, 0);
+}
+
+// A table of two on a view of its own, as each of two games in one process has it.
+struct OwnTable {
+    OwnTable() {
+        view.CreateWnd(nullptr, {0, 0, 800, 600});
+        table.numberPlayers = 2;
+        table.InitDecoration(&view, false);
+        table.OnSize(800, 600);
+    }
+    platform::Wnd view;
+    CDecoration table;
+};
+
+// Each table counts its own animations and is hurried alone: the one stopped jumps to every
+// end while the other glides, blinks and rings as before, and neither sees the other running.
+TEST(TwoTablesTest, EachTableCountsAndStopsOnlyItsOwnAnimations) {
+    TestPace pace;
+    OwnTable stopped;
+    OwnTable playing;
+    CDecoration& a = stopped.table;
+    CDecoration& b = playing.table;
+    a.StopAnimations(true);
+    a.SetSound(false);
+
+    // Which table was running at each wait of an animation, on whichever thread waited.
+    std::mutex mutex;
+    std::vector<std::pair<bool, bool>> waits;
+    timing::SetWaitHook([&](timing::milliseconds) {
+        const std::lock_guard lock(mutex);
+        waits.emplace_back(a.IsAnimating(), b.IsAnimating());
+    });
+    const auto take = [&] {
+        const std::lock_guard lock(mutex);
+        return std::exchange(waits, {});
+    };
+    using Seen = std::vector<std::pair<bool, bool>>;
+    const Seen bAlone(1, {false, true});
+    const auto repeated = [](const Seen& one, std::size_t n) {
+        Seen all;
+        for (std::size_t k = 0; k < n; ++k)
+            all.insert(all.end(), one.begin(), one.end());
+        return all;
+    };
+
+    for (CDecoration* t : {&a, &b}) {
+        SCOPED_TRACE(t == &a ? "the stopped table" : "the playing table");
+        const bool glides = t == &b;
+        CCard* card = t->pack.GetCard(0);
+        card->CardMoveSound(400, 300, CCard::kSoundLaid);
+        EXPECT_EQ(take(), glides ? repeated(bAlone, timing::kMoveSteps - 2) : Seen{});
+        EXPECT_EQ(card->GetCardPos(), (platform::Point{400, 300}));
+
+        t->coin.SetMoneyPos(0, 0);
+        t->coin.MoneyMove(500, 400);
+        EXPECT_EQ(take(), glides ? repeated(bAlone, timing::kCoinLongFlightSteps - 2) : Seen{});
+        EXPECT_EQ(t->coin.GetMoneyPos(), (platform::Point{500, 400}));
+
+        t->bank.BankGameAnim();
+        for (int i = 0; i < 5000 && t->IsAnimating(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(t->IsAnimating());
+        EXPECT_EQ(take(), glides ? bAlone : Seen{}) << "the blink's one wait";
+    }
+    EXPECT_FALSE(a.pack.animations.staticSound || a.coin.staticSound);
+    EXPECT_TRUE(b.pack.animations.staticSound && b.coin.staticSound);
+    EXPECT_FALSE(b.pack.animations.staticStopProcess || b.coin.staticStopProcess ||
+                 b.bank.staticStopProcess);
 }
 
 } // namespace

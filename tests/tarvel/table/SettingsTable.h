@@ -34,7 +34,7 @@ public:
     std::vector<std::pair<platform::WPARAM, platform::LPARAM>> received;
 };
 
-// What the settings change on the table, the cards and their class-wide switches.
+// What the settings change on the table, the cards, and the sounds of cards and coin.
 struct TableSettings {
     int numberShirt, numberTable, numberBG, amountMoney, rateGame;
     bool difficultGame, requestName, sound, chatVisible;
@@ -53,8 +53,8 @@ struct TableSettings {
                         t.requestName,
                         t.sound,
                         t.chatVisible,
-                        CCard::staticSound,
-                        CMoney::staticSound,
+                        t.pack.animations.staticSound,
+                        t.coin.staticSound,
                         0,
                         0,
                         0,
@@ -99,16 +99,3 @@ inline std::ostream& operator<<(std::ostream& out, const TableSettings& s) {
                << ", with picture " << s.cardsWithPicture << ", shirt id " << s.shirtId
                << ", brush " << static_cast<int>(s.brush) << "}";
 }
-
-// Keeps the class-wide switches of cards and coin as they were before the test.
-class SwitchesKept {
-public:
-    ~SwitchesKept() {
-        CCard::staticSound = card;
-        CMoney::staticSound = coin;
-    }
-
-private:
-    bool card = CCard::staticSound;
-    bool coin = CMoney::staticSound;
-};
