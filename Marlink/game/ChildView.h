@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Marlink/game/SendQueue.h"
+#include "Marlink/game/WatchSync.h"
 #include "Marlink/net/DirectPlay.h"
 #include "Marlink/net/GameMessage.h"
 #include "Marlink/ui/ChatTablo.h"
@@ -152,6 +153,9 @@ private:
     // False, changing nothing, for a list without this peer.
     bool TakeSeats(const gamemsg::MsgDataNewPlayers& m);
     void TakeHands(const gamemsg::MsgDataNewPlayers& m, CDirectPlay::PlayerId sender);
+    // A watcher who came during the game sits at the table the host's tables and the moves
+    // that came show him his place in, once they do.
+    void TakePlace();
     // The seats' player ids now; after the seats change, the cards and the mover follow their
     // players to where they sit.
     std::array<CDirectPlay::PlayerId, CDecoration::kMaxPlayers + 1> SeatIds() const;
@@ -218,14 +222,16 @@ private:
         CDirectPlay::PlayerId sender = 0;
     };
     std::deque<HeldMessage> held;
-    // How a peer outside the party follows it. Until a game starts he knows neither the turn
-    // nor who moved last, and takes the host's table whole. From a game's start on he takes
+    // How a peer outside the party follows it. Until he knows the turn and who moved last, he
+    // takes the host's table whole, and keeps the moves that come to find them (placeFinder);
+    // once he has, he takes every move as it comes from there. From a game's start on he takes
     // the hands from the owners of the cards in its first table, and then every move as it
     // comes, held while it is early as on a player's peer; a table of the host's that runs
     // ahead of those moves waits for them, an older one is dropped. Between the game's end
     // and the next one's hands, every move waits.
     enum class Watch { ByTables, AwaitingHands, ByMoves, GameOver };
     std::atomic<Watch> watch{Watch::ByTables};
+    CWatchSync placeFinder;
     // The watcher's money and scores were the party's when the game started: he followed the
     // game before it, or the party started while he watched.
     std::atomic<bool> recordsKnown{false};

@@ -67,6 +67,11 @@ bool KeepsOrder(const GameMessage& message) {
            std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
 }
 
+bool IsTurnOrMove(const GameMessage& message) {
+    return std::holds_alternative<MsgGoPlayer>(message) ||
+           std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
+}
+
 Progress ProgressOf(int gameNumber, const CDecoration& table) {
     std::array<CDataPlayer, 4> players;
     for (int seat = 1; seat <= CDecoration::kMaxPlayers; ++seat)
@@ -117,6 +122,17 @@ void CChildView::OnGameMessage(const CDirectPlay::Received& received) {
 // which a peer that sends what it may not can reach, the oldest is dropped.
 void CChildView::Deliver(const GameMessage& message, CDirectPlay::PlayerId sender) {
     constexpr std::size_t kMaxHeld = 32;
+    // A watcher keeps the moves until he has found his place in the game, and then drops
+    // those still on their way that the table he sat at holds.
+    if (!TakesPart() && IsTurnOrMove(message)) {
+        if (watch == Watch::ByTables) {
+            placeFinder.OnMove(message, sender);
+            TakePlace();
+            return;
+        }
+        if (placeFinder.IsOld(message, sender))
+            return;
+    }
     const bool behind = KeepsOrder(message) && std::ranges::any_of(held, [&](const HeldMessage& h) {
                             return h.sender == sender && KeepsOrder(h.message);
                         });
@@ -218,6 +234,7 @@ void CChildView::CountHeld() {
 
 void CChildView::ForgetHeld() {
     held.clear();
+    placeFinder.Reset();
     CountHeld();
 }
 
@@ -347,6 +364,8 @@ void CChildView::OnDataNewPlayers(const MsgDataNewPlayers& m, CDirectPlay::Playe
             // The host sends it while a party runs: the watcher watches it until its end.
             partyEnded = false;
         }
+        placeFinder.OnTable(m);
+        TakePlace();
         break;
     case Watch::AwaitingHands:
         if (m.gameNumber == rules.gameNumber || (!recordsKnown && m.gameNumber > rules.gameNumber))
@@ -392,6 +411,26 @@ void CChildView::TakeHands(const MsgDataNewPlayers& m, CDirectPlay::PlayerId sen
         held.push_back({m, sender});
         CountHeld();
     }
+}
+
+// From here every move is laid, rolled and named here as on the players' peers.
+void CChildView::TakePlace() {
+    std::optional<CWatchSync::Place> place = placeFinder.Take();
+    if (!place || !TakeSeats(place->table))
+        return;
+    seats::ApplyCards(table, place->table.cards, table.numberPlayers);
+    ShowSeats();
+    rules.playableCards.clear();
+    if (const std::optional<int> seat = seats::FindSeat(table, place->lastMover))
+        rules.currentPlayer = *seat;
+    lastMover = place->lastMover;
+    partyEnded = false;
+    watch = Watch::ByMoves;
+    for (CWatchSync::Entry& entry : place->newer)
+        held.push_back({std::move(entry.message), entry.sender});
+    CountHeld();
+    if (!held.empty())
+        WhenTableFree([this] { ReleaseHeld(); });
 }
 
 std::array<CDirectPlay::PlayerId, CDecoration::kMaxPlayers + 1> CChildView::SeatIds() const {
@@ -454,6 +493,7 @@ void CChildView::OnNewPartyMessage(const MsgNewParty& m) {
 
 void CChildView::OnNextGameMessage() {
     if (!TakesPart()) {
+        placeFinder.Reset();
         table.pack.CardsToPack();
         ShowLabel(kCardsInitText);
     }

@@ -2,7 +2,9 @@
 #include "Peer.h"
 #include "tests/Pace.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 // Players who come and go around a session's parties, each peer in a process of its own over
 // the real session: joining before and during a party, renaming, leaving in order and
@@ -44,50 +46,40 @@ std::vector<std::string> Rotated(std::vector<std::string> seats, std::size_t fir
     return seats;
 }
 
-// The game a digest line was written in.
-int GameOf(const std::string& digest) {
-    const std::size_t at = digest.find("game ");
-    return at == std::string::npos ? 0 : std::stoi(digest.substr(at + 5));
+bool StartsWith(const std::string& line, std::initializer_list<const char*> codes) {
+    return std::ranges::any_of(codes, [&](const char* code) { return line.rfind(code, 0) == 0; });
 }
 
-int FirstDealtGame(const std::vector<std::string>& digests) {
-    for (const std::string& line : digests)
-        if (line.rfind("9 ", 0) == 0)
-            return GameOf(line);
-    return 0;
-}
-
-// The turns named, the cards laid and the rolls of a report's first party, from the game
-// fromGame on: the games that a player who came during the party watched from their start.
-std::vector<std::string> MovesOfTheFirstParty(const std::vector<std::string>& digests,
-                                              int fromGame) {
+// The turns, cards, rolls and next games of a report from its line `from` to the end of that
+// party.
+std::vector<std::string> PartyFrom(const std::vector<std::string>& digests,
+                                   const std::string& from) {
     std::vector<std::string> moves;
-    int game = fromGame;
-    for (const std::string& line : digests) {
-        if (line.rfind("10 ", 0) != 0 && line.rfind("11 ", 0) != 0 && line.rfind("12 ", 0) != 0)
-            continue;
-        const int now = GameOf(line);
-        // The next party starts again from the first game.
-        if (now < game && !moves.empty())
+    for (auto at = std::ranges::find(digests, from); at != digests.end(); ++at) {
+        if (StartsWith(*at, {"7 "}))
             break;
-        if (now < game)
-            continue;
-        game = now;
-        moves.push_back(line);
+        if (StartsWith(*at, {"8 ", "10 ", "11 ", "12 "}))
+            moves.push_back(*at);
     }
     return moves;
 }
 
-// Where a watcher's moves of the first party differ from the host's, from the first game the
-// watcher saw start; a watcher who saw none, or a party with no game after it, differs.
-std::string WatchedMismatch(const std::string& host, const std::string& watcher) {
-    const int from = FirstDealtGame(LinesOf(watcher, ""));
-    if (from == 0)
-        return "the watcher saw no game start";
-    const std::vector<std::string> played = MovesOfTheFirstParty(LinesOf(host, ""), from);
+// Where a watcher who came during a game differs from the host, from the first turn, card or
+// roll he applied, which must come in that game, before he saw one dealt: from there every
+// turn, card, roll and end of a game of the party, each on the table it had on the host.
+std::string FollowedMismatch(const std::string& host, const std::string& watcher) {
+    const std::vector<std::string> seen = LinesOf(watcher, "");
+    const auto first = std::ranges::find_if(seen, [](const auto& l) {
+        return StartsWith(l, {"10 ", "11 ", "12 "});
+    });
+    const auto dealt =
+        std::ranges::find_if(seen, [](const auto& l) { return StartsWith(l, {"9 "}); });
+    if (first == seen.end() || dealt < first)
+        return "the watcher followed nothing of the game he came in";
+    const std::vector<std::string> played = PartyFrom(LinesOf(host, ""), *first);
     if (played.empty())
-        return "no game after the watcher came";
-    return Mismatch(played, MovesOfTheFirstParty(LinesOf(watcher, ""), from));
+        return "the host applied no move on the watcher's first table: " + *first;
+    return Mismatch(played, PartyFrom(seen, *first));
 }
 
 class ComeAndGoTest : public ::testing::Test {
@@ -179,9 +171,9 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
     EXPECT_NE(party.front().find("[4 "), std::string::npos) << party.front();
     for (std::size_t peer = 1; peer < 4; ++peer)
         EXPECT_EQ(LastPartyMismatch(reports[0], reports[peer]), "") << "peer " << peer;
-    // From the first game he saw start, the watcher applied every move of the players, each
-    // on the table they had.
-    EXPECT_EQ(WatchedMismatch(reports[0], reports[3]), "");
+    // From a turn of the game he came in, the watcher applied every move of the players and
+    // ended every game, each on the table they had.
+    EXPECT_EQ(FollowedMismatch(reports[0], reports[3]), "");
 }
 
 // The host vanishes during a game: the two left are told, the session makes one of them the
@@ -349,7 +341,7 @@ TEST_F(ComeAndGoTest, AWatchersOpenBoxHoldsNeitherThePlayersNorHisOwnFollowingOf
     ASSERT_EQ(Failures(reports) + Failures({gone}), "");
     EXPECT_EQ(LinesOf(reports[3], "note: "), std::vector<std::string>{"closed after the party"});
     EXPECT_EQ(Mismatch(LinesOf(reports[0], ""), LinesOf(reports[1], "")), "");
-    EXPECT_EQ(WatchedMismatch(reports[0], reports[3]), "");
+    EXPECT_EQ(FollowedMismatch(reports[0], reports[3]), "");
 }
 
 enum class Leaving { InOrder, Killed };
