@@ -15,7 +15,7 @@ namespace {
 
 using namespace gamemsg;
 
-constexpr PlayerId kA = 11, kB = 22, kC = 33, kWatcher = 44;
+constexpr PlayerId kPlayerA = 11, kPlayerB = 22, kPlayerC = 33, kWatcher = 44;
 
 // Three players in the host's order, each dealt every third card, and a watcher.
 class Game {
@@ -36,7 +36,7 @@ private:
     static MsgDataNewPlayers Dealt() {
         MsgDataNewPlayers m;
         m.gameNumber = 2;
-        const PlayerId ids[] = {kA, kB, kC, kWatcher};
+        const PlayerId ids[] = {kPlayerA, kPlayerB, kPlayerC, kWatcher};
         for (std::size_t k = 0; k < 4; ++k) {
             m.players[k].playerId = ids[k];
             m.players[k].flag = k < 3 ? 1 : 0;
@@ -62,7 +62,8 @@ struct Move {
 
 // Six moves round the table: A lays, B rolls, C lays, A lays, B lays, C rolls; tables[k] is the
 // host's table after the first k of them.
-const std::vector<Move> kMoves = {{kA, 0}, {kB, -1}, {kC, 2}, {kA, 3}, {kB, 1}, {kC, -1}};
+const std::vector<Move> kMoves = {{kPlayerA, 0}, {kPlayerB, -1}, {kPlayerC, 2},
+                                  {kPlayerA, 3}, {kPlayerB, 1},  {kPlayerC, -1}};
 
 Game After(std::size_t moves) {
     Game game;
@@ -85,7 +86,9 @@ std::vector<MsgDataNewPlayers> Tables() {
 
 // Each move as its mover sends it, with the turn he names after it.
 std::vector<CWatchSync::Entry> Sent(const Move& m) {
-    const PlayerId next = m.mover == kA ? kB : m.mover == kB ? kC : kA;
+    const PlayerId next = m.mover == kPlayerA   ? kPlayerB
+                          : m.mover == kPlayerB ? kPlayerC
+                                                : kPlayerA;
     GameMessage move = MsgRoll{};
     if (m.card >= 0)
         move = CardOf(m.mover, m.card);
@@ -93,7 +96,7 @@ std::vector<CWatchSync::Entry> Sent(const Move& m) {
 }
 
 std::string Described(const CWatchSync::Entry& e) {
-    const std::string who = e.sender == kA ? "A" : e.sender == kB ? "B" : "C";
+    const std::string who = e.sender == kPlayerA ? "A" : e.sender == kPlayerB ? "B" : "C";
     if (const auto* card = std::get_if<MsgGoCard>(&e.message))
         return who + " lays " + std::to_string(card->suit) + std::to_string(card->rank);
     return who + (std::holds_alternative<MsgRoll>(e.message) ? " rolls" : " names the next");
@@ -116,7 +119,7 @@ TEST(WatchSyncTest, TheTableHoldsTheMovesThatCameBeforeItAndAfterItTheRestIsTake
     for (std::size_t k = 0; k + 1 < kMoves.size(); ++k)
         for (const CWatchSync::Entry& e : Sent(kMoves[k]))
             sync.OnMove(e.message, e.sender);
-    sync.OnMove(MsgRoll{}, kA);
+    sync.OnMove(MsgRoll{}, kPlayerA);
     for (std::size_t k = 0; k < tables.size(); ++k) {
         sync.OnTable(tables[k]);
         // B's moves count is pinned only by his card, which the fifth table shows laid, and the
@@ -127,13 +130,13 @@ TEST(WatchSyncTest, TheTableHoldsTheMovesThatCameBeforeItAndAfterItTheRestIsTake
     }
     const std::optional<CWatchSync::Place> place = sync.Take();
     ASSERT_TRUE(place);
-    EXPECT_EQ(place->lastMover, kC);
+    EXPECT_EQ(place->lastMover, kPlayerC);
     EXPECT_EQ(place->table.players[2].numberRoll, 5);
     EXPECT_EQ(Described(place->newer), (std::vector<std::string>{"A rolls"}));
     EXPECT_FALSE(sync.Take());
-    EXPECT_TRUE(sync.IsOld(MsgRoll{}, kC));
-    EXPECT_FALSE(sync.IsOld(MsgGoPlayer{kA}, kC));
-    EXPECT_FALSE(sync.IsOld(MsgGoPlayer{kB}, kA));
+    EXPECT_TRUE(sync.IsOld(MsgRoll{}, kPlayerC));
+    EXPECT_FALSE(sync.IsOld(MsgGoPlayer{kPlayerA}, kPlayerC));
+    EXPECT_FALSE(sync.IsOld(MsgGoPlayer{kPlayerB}, kPlayerA));
 }
 
 // Which of the host's tables came, all the moves having come first. The last mover is known
@@ -145,11 +148,11 @@ TEST(WatchSyncTest, TheLastMoverAndEachPlayersMovesComeFromTablesThatTellThem) {
         std::optional<PlayerId> lastMover;
     };
     const Case cases[] = {
-        {{0, 1, 2, 3, 4, 5, 6}, kC},
+        {{0, 1, 2, 3, 4, 5, 6}, kPlayerC},
         // Each two moves apart.
         {{0, 2, 4, 6}, std::nullopt},
-        {{0, 1, 3, 6}, kC},
-        {{2, 3, 4, 5}, kB},
+        {{0, 1, 3, 6}, kPlayerC},
+        {{2, 3, 4, 5}, kPlayerB},
         // Every one shows C's only card laid: his roll after it may be in them or not.
         {{3, 4, 5}, std::nullopt},
     };
@@ -177,14 +180,14 @@ TEST(WatchSyncTest, AGameThatDoesNotFitTheRulesGivesNoPlace) {
         std::function<void(CWatchSync&)> fault;
     };
     const Case cases[] = {
-        {"a card of another's", [](CWatchSync& s) { s.OnMove(CardOf(kC, 4), kC); }},
-        {"a card laid twice", [](CWatchSync& s) { s.OnMove(CardOf(kA, 0), kA); }},
+        {"a card of another's", [](CWatchSync& s) { s.OnMove(CardOf(kPlayerC, 4), kPlayerC); }},
+        {"a card laid twice", [](CWatchSync& s) { s.OnMove(CardOf(kPlayerA, 0), kPlayerA); }},
         {"a table that takes a move back", [&](CWatchSync& s) { s.OnTable(tables[5]); }},
         {"a game over",
          [](CWatchSync& s) {
              Game over = After(kMoves.size());
              for (int k = 0; k < kCards; k += 3)
-                 over.Lay(kA, k / 9 + 1, k % 9 + 1);
+                 over.Lay(kPlayerA, k / 9 + 1, k % 9 + 1);
              s.OnTable(over.table);
          }},
     };

@@ -95,6 +95,17 @@ protected:
     }
     void TearDown() override { CDecoration::helpFileName = "Velkor.html"; }
 
+    // The user's table picture: a 120 x 80 picture of four colours, from a file that stays
+    // for the test.
+    void LoadQuartersAsTablePicture() {
+        const QString picture = pictures.filePath("table.bmp");
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testpictures::Encode(testpictures::Quarters(120, 80), "BMP"));
+        file.close();
+        ASSERT_TRUE(platform::SUCCEEDED(table.tableImage.LoadFileImage(picture.toStdString())));
+    }
+
     QImage Shot() {
         loop.ProcessPending();
         return display.WidgetOf(&view)->grab().toImage();
@@ -125,6 +136,7 @@ protected:
     TableView view;
     CDecoration table;
     BoxAnswerer answerer;
+    const QTemporaryDir pictures;
 };
 
 TEST_F(DecorationQtTest, SetUpWithoutPlayersWarnsAndGoesOn) {
@@ -147,14 +159,7 @@ TEST_F(DecorationQtTest, SevenTableStyles) {
     ASSERT_EQ(table.GetTableRect(), (Rect{114, 118, 686, 478}));
     const Rect tableRect = table.GetTableRect();
     const Rect outline = Outline(2, 6);
-    const QTemporaryDir dir;
-    const QString picture = dir.filePath("table.bmp");
-    {
-        QFile file(picture);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(testpictures::Encode(testpictures::Quarters(120, 80), "BMP"));
-    }
-    ASSERT_TRUE(platform::SUCCEEDED(table.tableImage.LoadFileImage(picture.toStdString())));
+    ASSERT_NO_FATAL_FAILURE(LoadQuartersAsTablePicture());
 
     for (int style = 1; style <= 7; ++style) {
         SCOPED_TRACE(testing::Message() << "style " << style);
@@ -204,14 +209,7 @@ TEST_F(DecorationQtTest, SevenTableStyles) {
 // so that a program at rest has only its own threads. A bitmap of an odd size shows that the
 // pattern still runs on from the window's corner.
 TEST_F(DecorationQtTest, EveryBackgroundAndTableIsPaintedWithoutAnotherThread) {
-    const QTemporaryDir dir;
-    const QString picture = dir.filePath("table.bmp");
-    {
-        QFile file(picture);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(testpictures::Encode(testpictures::Quarters(120, 80), "BMP"));
-    }
-    ASSERT_TRUE(platform::SUCCEEDED(table.tableImage.LoadFileImage(picture.toStdString())));
+    ASSERT_NO_FATAL_FAILURE(LoadQuartersAsTablePicture());
     const QImage tile = testpictures::Quarters(37, 23).convertToFormat(QImage::Format_RGB32);
     const std::set<std::string> threads = ThreadIds();
     for (int background = 1; background <= 7; ++background) {
