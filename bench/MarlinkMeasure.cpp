@@ -3,9 +3,9 @@
 // play with the animations off, each a real view driven as a person would (a click on a card it
 // may lay, the next-game command), and
 //  - every card is timed from the mover's click to its message being applied on all four
-//    peers, split into the protocol's own wait (the asking timer 101, armed on the click at
-//    its 100 ms, and the answering workers' looks at the idle test that found a peer busy) and
-//    everything else: the session's trips, the ready handshake, the message loops;
+//    peers, split into the wait for this peer to be idle with the card queued (its question
+//    goes then) and everything else: the session's trips, the ready handshake, the message
+//    loops;
 //  - beside it, a 12-byte message from the host's view to each other view and back through
 //    the session, answered on the view's thread;
 //  - then every peer sits idle in the session for 10 s: its CPU time and its wake-ups
@@ -93,39 +93,18 @@ public:
             directPlay.SendToPlayer(to, bytes);
     }
 
-    // The answering workers look at it off the view's thread; a look that finds the peer busy
-    // starts a poll, which lasts until the look that finds it idle.
-    bool IsIdle() const override {
-        const bool idle = CChildView::IsIdle();
-        if (GetLoop() && GetLoop()->IsLoopThread())
-            return idle;
-        thread_local long long pollStart = 0;
-        if (!idle && pollStart == 0)
-            pollStart = Stamp();
-        if (idle && pollStart != 0) {
-            const std::lock_guard lock(pollsMutex);
-            polls << "poll " << pollStart << ' ' << Stamp() << '\n';
-            pollStart = 0;
-        }
-        return idle;
-    }
-    std::string Polls() const {
-        const std::lock_guard lock(pollsMutex);
-        return polls.str();
-    }
-
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override {
         if (msg == CDirectPlay::WM_NET_MESSAGE && OwnMessage(lParam))
             return 0;
-        // The tick that finds this peer idle is the one that asks.
-        if (msg == platform::WM_TIMER && wParam == CSendQueue::kAskTimer && clickArmed != 0 &&
-            IsIdle()) {
+        const platform::LRESULT result = CChildView::WindowProc(msg, wParam, lParam);
+        // The first message after which this peer is idle with the card queued is the one
+        // whose end put the question.
+        if (clickArmed != 0 && IsIdle()) {
             report << "click " << cardsApplied + 1 << ' ' << armedClick << ' ' << clickArmed << ' '
                    << Stamp() << '\n';
             clickArmed = 0;
         }
-        const platform::LRESULT result = CChildView::WindowProc(msg, wParam, lParam);
         if (msg == platform::WM_CARD_CLICKED && clickPosted != 0) {
             const std::vector<int> queued = sendQueue.Queued();
             if (std::find(queued.begin(), queued.end(), gamemsg::msgGoCard) != queued.end()) {
@@ -166,8 +145,6 @@ private:
     long long clickPosted = 0;
     long long clickArmed = 0;
     long long armedClick = 0;
-    mutable std::mutex pollsMutex;
-    mutable std::ostringstream polls;
 };
 
 // The card the user may lay first, while it is his turn and nothing moves.
@@ -258,7 +235,7 @@ std::string RunPeer(NamespaceChild& child, int index, int port, const std::strin
     if (!Play(loop, view, index == 0))
         return "error: peer " + std::to_string(index) + " did not finish, " +
                std::to_string(view.cardsApplied) + " cards\n";
-    view.report << Idle(loop) << view.Polls();
+    view.report << Idle(loop);
     // Nobody leaves before every peer has sat its idle time.
     child.SignalReady();
     child.WaitForStop(kGiveUp);
@@ -298,7 +275,6 @@ struct Click {
 struct Run {
     std::map<int, Click> clicks;
     std::map<int, std::vector<long long>> applied;
-    std::vector<std::pair<long long, long long>> polls;
     std::vector<double> trips;
     std::vector<std::pair<double, long>> idle;
 
@@ -315,11 +291,6 @@ struct Run {
                 long long t = 0;
                 in >> n >> t;
                 applied[n].push_back(t);
-            } else if (kind == "poll") {
-                long long from = 0;
-                long long to = 0;
-                in >> from >> to;
-                polls.emplace_back(from, to);
             } else if (kind == "trip") {
                 long long t = 0;
                 in >> t;
@@ -337,45 +308,27 @@ struct Run {
         }
     }
 
-    // The longest poll that ran between the question and the last card's arrival.
-    double PollMs(long long from, long long to) const {
-        long long longest = 0;
-        for (const auto& [start, end] : polls)
-            if (end > from && start < to)
-                longest = std::max(longest, std::min(end, to) - std::max(start, from));
-        return static_cast<double>(longest) / 1e6;
-    }
-
     void Print() const {
         std::vector<double> total;
-        std::vector<double> timer;
-        std::vector<double> polled;
+        std::vector<double> toQuestion;
         std::vector<double> rest;
-        int withPolls = 0;
-        const double period = Ms(CSendQueue::kAskPeriod);
         for (const auto& [n, c] : clicks) {
             const auto found = applied.find(n);
             if (found == applied.end() || found->second.size() != kPeers)
                 continue;
             const long long all = *std::max_element(found->second.begin(), found->second.end());
             const double t = static_cast<double>(all - c.posted) / 1e6;
-            const double p = PollMs(c.asked, all);
-            withPolls += p > 0 ? 1 : 0;
             total.push_back(t);
-            timer.push_back(static_cast<double>(c.asked - c.armed) / 1e6);
-            polled.push_back(p);
-            // The timer's lateness past its period is the loop's, so it counts as ours.
-            rest.push_back(t - period - p);
+            toQuestion.push_back(static_cast<double>(c.asked - c.posted) / 1e6);
+            rest.push_back(static_cast<double>(all - c.asked) / 1e6);
         }
         std::printf("| %-52s | count | p50 ms   | p99 ms   | max ms   |\n", "what");
         std::printf("|%s|-------|----------|----------|----------|\n",
                     std::string(54, '-').c_str());
         PrintRow("click to the card applied on all 4 peers", total);
-        PrintRow("  timer 101, armed on the click to its question", timer);
-        PrintRow("  answering workers' polls in it", polled);
-        PrintRow("  everything else (total - 100 ms - polls)", rest);
+        PrintRow("  click to its question, this peer idle", toQuestion);
+        PrintRow("  question to the card applied on all 4", rest);
         PrintRow("12-byte trip host view -> view -> host view", trips);
-        std::printf("clicks with a poll: %d of %zu\n", withPolls, total.size());
         if (!rest.empty() && !trips.empty())
             std::printf("everything else / trip, p50: %.1f\n", Median(rest) / Median(trips));
         std::printf("idle in the session for %lld s, heartbeats every %lld ms on each of %d "
