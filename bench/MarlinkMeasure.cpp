@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Marlink's network game on loopback, measured in one run: four peers in processes of their own
-// play with the animations off, each a real view driven as a person would (a click on a card it
-// may lay, the next-game command), and
+// play at the programs' own pace, each a real view driven as a person would (a click on a card
+// it may lay, the next-game command), and
 //  - every card is timed from the mover's click to its message being applied on all four
 //    peers, split into the wait for this peer to be idle with the card queued (its question
 //    goes then) and everything else: the session's trips, the ready handshake, the message
 //    loops;
+//  - the turn after it, from the click until the next mover is named on all four peers: the
+//    card's glide and turn on each peer (timed from its arrival until the peer is idle), then
+//    the next question and its answers, which is what passes beyond the slowest glide;
 //  - beside it, a 12-byte message from the host's view to each other view and back through
 //    the session, answered on the view's thread;
 //  - then every peer sits idle in the session for 10 s: its CPU time and its wake-ups
@@ -21,7 +24,6 @@
 #include "platform/core/Desktop.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/net/PeerSettings.h"
-#include "tarvel/Timing.h"
 #include "tarvel/dialogs/MessageBox.h"
 #include "tests/marlink/SessionNode.h"
 
@@ -34,7 +36,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -74,12 +77,9 @@ public:
     int pongs = 0;
     long long lastPing = 0;
 
-    // Clicks the card with the timer at its own period; the view takes the pace of no
-    // animations back once the card comes back to it.
     void Click(CCard* card) {
         if (Clicking())
             return;
-        timing::SetPace(1);
         clickPosted = Stamp();
         PostMessage(platform::WM_CARD_CLICKED, reinterpret_cast<platform::WPARAM>(card));
     }
@@ -105,13 +105,15 @@ public:
                    << Stamp() << '\n';
             clickArmed = 0;
         }
+        if (cardArrived != 0 && IsIdle()) {
+            report << "glided " << cardsApplied << ' ' << Stamp() << '\n';
+            cardArrived = 0;
+        }
         if (msg == platform::WM_CARD_CLICKED && clickPosted != 0) {
             const std::vector<int> queued = sendQueue.Queued();
             if (std::find(queued.begin(), queued.end(), gamemsg::msgGoCard) != queued.end()) {
                 clickArmed = Stamp();
                 armedClick = clickPosted;
-            } else {
-                timing::SetPace(0);
             }
             clickPosted = 0;
         }
@@ -119,11 +121,19 @@ public:
     }
 
 protected:
+    // The first turn after a card is the one it passed on, unless a deal came between.
     void OnGameMessageApplied(const gamemsg::GameMessage& message) override {
-        if (!std::holds_alternative<gamemsg::MsgGoCard>(message))
-            return;
-        report << "applied " << ++cardsApplied << ' ' << Stamp() << '\n';
-        timing::SetPace(0);
+        if (std::holds_alternative<gamemsg::MsgGoCard>(message)) {
+            cardArrived = Stamp();
+            report << "applied " << ++cardsApplied << ' ' << cardArrived << '\n';
+            turnTaken = false;
+        } else if (std::holds_alternative<gamemsg::MsgDistrCards>(message)) {
+            turnTaken = true;
+            report << "deal " << cardsApplied << '\n';
+        } else if (std::holds_alternative<gamemsg::MsgGoPlayer>(message) && !turnTaken) {
+            turnTaken = true;
+            report << "turn " << cardsApplied << ' ' << Stamp() << '\n';
+        }
     }
 
 private:
@@ -145,6 +155,8 @@ private:
     long long clickPosted = 0;
     long long clickArmed = 0;
     long long armedClick = 0;
+    long long cardArrived = 0;
+    bool turnTaken = true;
 };
 
 // The card the user may lay first, while it is his turn and nothing moves.
@@ -216,7 +228,6 @@ std::string RunPeer(NamespaceChild& child, int index, int port, const std::strin
     // A pinned second for the shuffles, so that every run plays the same parties.
     static std::time_t second = 1700003000;
     CPack::secondsClock = [] { return second++; };
-    timing::SetPace(0);
     platform::MessageLoop loop;
     CMessageBox::SetAnswerHook(
         [](const CMessageBox::Request&, platform::Wnd*) { return CMessageBox::kFirst; });
@@ -275,6 +286,9 @@ struct Click {
 struct Run {
     std::map<int, Click> clicks;
     std::map<int, std::vector<long long>> applied;
+    std::map<int, std::vector<long long>> turns;
+    std::map<int, std::vector<long long>> glided;
+    std::set<int> dealtAfter;
     std::vector<double> trips;
     std::vector<std::pair<double, long>> idle;
 
@@ -291,6 +305,15 @@ struct Run {
                 long long t = 0;
                 in >> n >> t;
                 applied[n].push_back(t);
+            } else if (kind == "turn" || kind == "glided") {
+                int n = 0;
+                long long t = 0;
+                in >> n >> t;
+                (kind == "turn" ? turns : glided)[n].push_back(t);
+            } else if (kind == "deal") {
+                int n = 0;
+                in >> n;
+                dealtAfter.insert(n);
             } else if (kind == "trip") {
                 long long t = 0;
                 in >> t;
@@ -308,19 +331,39 @@ struct Run {
         }
     }
 
+    // The last of the four peers, or nothing when one of them has not seen it.
+    static std::optional<long long> OnAll(const std::map<int, std::vector<long long>>& seen,
+                                          int n) {
+        const auto found = seen.find(n);
+        if (found == seen.end() || found->second.size() != kPeers)
+            return std::nullopt;
+        return *std::max_element(found->second.begin(), found->second.end());
+    }
+
     void Print() const {
         std::vector<double> total;
         std::vector<double> toQuestion;
         std::vector<double> rest;
+        std::vector<double> clickToTurn;
+        std::vector<double> glide;
+        std::vector<double> pastGlide;
+        const auto ms = [](long long from, long long to) {
+            return static_cast<double>(to - from) / 1e6;
+        };
         for (const auto& [n, c] : clicks) {
-            const auto found = applied.find(n);
-            if (found == applied.end() || found->second.size() != kPeers)
+            const std::optional<long long> all = OnAll(applied, n);
+            if (!all)
                 continue;
-            const long long all = *std::max_element(found->second.begin(), found->second.end());
-            const double t = static_cast<double>(all - c.posted) / 1e6;
-            total.push_back(t);
-            toQuestion.push_back(static_cast<double>(c.asked - c.posted) / 1e6);
-            rest.push_back(static_cast<double>(all - c.asked) / 1e6);
+            total.push_back(ms(c.posted, *all));
+            toQuestion.push_back(ms(c.posted, c.asked));
+            rest.push_back(ms(c.asked, *all));
+            const std::optional<long long> turn = OnAll(turns, n);
+            const std::optional<long long> glideEnd = OnAll(glided, n);
+            if (!turn || !glideEnd || dealtAfter.contains(n))
+                continue;
+            clickToTurn.push_back(ms(c.posted, *turn));
+            glide.push_back(ms(*all, *glideEnd));
+            pastGlide.push_back(ms(*glideEnd, *turn));
         }
         std::printf("| %-52s | count | p50 ms   | p99 ms   | max ms   |\n", "what");
         std::printf("|%s|-------|----------|----------|----------|\n",
@@ -328,6 +371,9 @@ struct Run {
         PrintRow("click to the card applied on all 4 peers", total);
         PrintRow("  click to its question, this peer idle", toQuestion);
         PrintRow("  question to the card applied on all 4", rest);
+        PrintRow("click to the next turn on all 4 peers", clickToTurn);
+        PrintRow("  the card on all 4 to its last glide's end", glide);
+        PrintRow("  the last glide's end to the turn on all 4", pastGlide);
         PrintRow("12-byte trip host view -> view -> host view", trips);
         if (!rest.empty() && !trips.empty())
             std::printf("everything else / trip, p50: %.1f\n", Median(rest) / Median(trips));
@@ -382,10 +428,10 @@ int main(int argc, char** argv) {
     for (auto& p : peers)
         run.Read(p->Finish(30s));
     if (delayMs >= 0)
-        std::printf("Marlink, %d peers on hosts %d ms apart, animations off, %d cards timed\n",
-                    kPeers, delayMs, kCardsTimed);
+        std::printf("Marlink, %d peers on hosts %d ms apart, own pace, %d cards timed\n", kPeers,
+                    delayMs, kCardsTimed);
     else
-        std::printf("Marlink, %d peers on 127.0.0.1, animations off, %d cards timed\n", kPeers,
+        std::printf("Marlink, %d peers on 127.0.0.1, own pace, %d cards timed\n", kPeers,
                     kCardsTimed);
     run.Print();
     return 0;
