@@ -24,6 +24,7 @@ void CBankGame::BankGameAnim() {
         if (!stop)
             Blink();
         --staticCountProcess;
+        PostToParent(platform::WM_ANIMATION_ENDED);
     });
     if (!started)
         --staticCountProcess;

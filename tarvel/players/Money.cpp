@@ -91,6 +91,7 @@ void CMoney::RotateMoney() {
         if (!stop)
             Spin();
         --staticCountProcess;
+        PostToParent(platform::WM_ANIMATION_ENDED);
     });
     if (!started)
         --staticCountProcess;
