@@ -2,6 +2,7 @@
 #include "tarvel/players/BankGame.h"
 
 #include "platform/core/Desktop.h"
+#include "tarvel/Pause.h"
 #include "tarvel/Timing.h"
 #include "tarvel/dialogs/Utilities.h"
 #include "tarvel/resources/ResourceIds.h"
@@ -22,14 +23,14 @@ void CBankGame::BankGameAnim() {
     ++staticCountProcess;
     const bool started = blinks.Start([this, stop] {
         if (!stop)
-            Blink();
+            Blink().Run();
         --staticCountProcess;
     });
     if (!started)
         --staticCountProcess;
 }
 
-void CBankGame::Blink() {
+CStep CBankGame::Blink() {
     std::optional<platform::Region> glitterShape;
     std::optional<platform::Region> barrelShape;
     CreateCustomRgn(glitterShape, kGlitterShape);
@@ -40,7 +41,7 @@ void CBankGame::Blink() {
     SetWindowRgn(std::move(glitterShape));
     Invalidate();
 
-    timing::Wait(timing::kBankBlinkShown);
+    co_await CPause(timing::kBankBlinkShown);
 
     SetWindowRgn(std::move(barrelShape));
     animating = false;
