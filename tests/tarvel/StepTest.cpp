@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -84,9 +85,14 @@ CStep Guarded(Log& log, bool& outerGone, bool& innerGone) {
 }
 
 struct Way {
+    const char* name;
     bool onLoop;
     double pace;
 };
+
+void PrintTo(const Way& way, std::ostream* os) {
+    *os << way.name;
+}
 
 // The same steps run inline on a worker and on a loop, there at no pace (the loop's next
 // turn) and at a small one (the loop's timers).
@@ -143,8 +149,10 @@ TEST_P(StepWayTest, ExceptionGoesToTheAwaitingStepAndOutOfTheOutermost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StepWayTest,
-                         ::testing::Values(Way{false, 0}, Way{false, 0.05}, Way{true, 0},
-                                           Way{true, 0.05}));
+                         ::testing::Values(Way{"Inline", false, 0}, Way{"InlinePaced", false, 0.05},
+                                           Way{"LoopNextTurn", true, 0},
+                                           Way{"LoopTimers", true, 0.05}),
+                         [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
 
 TEST(StepLoopTest, StartReturnsAtThePauseAndEachTurnResumesOnceAtNoPace) {
     const TestPace pace;
