@@ -72,10 +72,10 @@ CStep CCard::Glide(int x, int y, bool fast) {
     SetCardPos(x, y);
 }
 
-void CCard::CardMoveSound(int x, int y, int type) {
-    CardMove(x, y, false);
+CStep CCard::GlideAndLand(int x, int y, int type) {
+    co_await Glide(x, y, false);
     if (!animations.staticSound || (type != kSoundLaid && type != kSoundReturned))
-        return;
+        co_return;
     const unsigned sound = type == kSoundLaid ? kSoundCardLaid : kSoundCardBack;
     platform::PlayWave(sound, TarvelResources().Find(platform::ResourceType::Wave, sound));
 }

@@ -83,7 +83,9 @@ public:
     CStep Glide(int x, int y, bool fast);
     // CardMove, then the landing sound of that kind (kSoundLaid, kSoundReturned) when card
     // sounds are on; any other kind is silent.
-    void CardMoveSound(int x, int y, int type);
+    void CardMoveSound(int x, int y, int type) { GlideAndLand(x, y, type).Run(); }
+    // CardMoveSound as a step.
+    CStep GlideAndLand(int x, int y, int type);
     // Turns the card to that side (true: face) with a squeeze and leaves it width x height
     // (0 stands for the full card size) at the same top-left corner.
     void CardOpen(bool side, int width, int height) { TurnOver(side, width, height).Run(); }

@@ -73,8 +73,8 @@ CStep CMoney::Fly(int x, int y) {
     SetMoneyPos(x, y);
 }
 
-void CMoney::MoneyMoveSound(int x, int y) {
-    MoneyMove(x, y);
+CStep CMoney::FlyAndLand(int x, int y) {
+    co_await Fly(x, y);
     if (staticSound)
         platform::PlayWave(kSoundCoinLanding,
                            TarvelResources().Find(platform::ResourceType::Wave, kSoundCoinLanding));

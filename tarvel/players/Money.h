@@ -51,7 +51,9 @@ public:
     // MoneyMove as a step; counted in staticCountProcess until it ends or is destroyed.
     CStep Fly(int x, int y);
     // MoneyMove, then the landing sound when it is on; does not wait for the sound.
-    void MoneyMoveSound(int x, int y);
+    void MoneyMoveSound(int x, int y) { FlyAndLand(x, y).Run(); }
+    // MoneyMoveSound as a step.
+    CStep FlyAndLand(int x, int y);
     // Starts a spin on a new thread and returns at once; it runs until StopRotate or the
     // global stop. Counted in staticCountProcess from this call on.
     void RotateMoney();
