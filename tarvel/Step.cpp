@@ -1,17 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tarvel/Step.h"
 
-#include <utility>
-
-CStep& CStep::operator=(CStep&& other) noexcept {
-    if (this != &other) {
-        if (handle_)
-            handle_.destroy();
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
 CStep::~CStep() {
     if (handle_)
         handle_.destroy();

@@ -36,7 +36,7 @@ public:
     };
 
     CStep(CStep&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    CStep& operator=(CStep&& other) noexcept;
+    CStep& operator=(CStep&&) = delete;
     ~CStep();
 
     // Runs the step to its end on the calling thread; rethrows what it threw.
