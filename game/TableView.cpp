@@ -2,6 +2,7 @@
 #include "game/TableView.h"
 
 #include "platform/core/MessageLoop.h"
+#include "tarvel/Pause.h"
 
 #include <algorithm>
 #include <chrono>
@@ -127,13 +128,13 @@ bool CTableView::LayCardOnTable(CCard& card) {
     return last;
 }
 
-void CTableView::AnimateCardToTable(CCard& card) {
+CStep CTableView::CardToTableSlot(CCard& card) {
     card.BringToTop();
     const platform::Point slot = table.GetTableCardsPos(card.suit, card.rank);
-    card.CardMoveSound(slot.x, slot.y, CCard::kSoundLaid);
+    co_await card.GlideAndLand(slot.x, slot.y, CCard::kSoundLaid);
     const platform::Size size = table.GetTableCardSize();
     card.SetSize(size);
-    card.CardOpen(true, size.cx, size.cy);
+    co_await card.TurnOver(true, size.cx, size.cy);
     card.SendToBottom();
 }
 
@@ -167,10 +168,15 @@ std::vector<CCard*> CTableView::ShakeOrder(int seat) const {
     return hand;
 }
 
-void CTableView::Jump(CCard& card, platform::Point offset) {
+CStep CTableView::JumpAndBack(CCard& card, platform::Point offset) {
     const platform::Point home = card.GetCardPos();
-    card.CardMove(home.x + offset.x, home.y + offset.y, true);
-    card.CardMoveSound(home.x, home.y, CCard::kSoundReturned);
+    co_await card.Glide(home.x + offset.x, home.y + offset.y, true);
+    co_await card.GlideAndLand(home.x, home.y, CCard::kSoundReturned);
+}
+
+CStep CTableView::PartyOverPause(std::chrono::milliseconds d) {
+    if (!stopRequested)
+        co_await CPause(d);
 }
 
 void CTableView::CommandsChanged() {

@@ -5,11 +5,13 @@
 #include "platform/core/Point.h"
 #include "platform/core/Size.h"
 #include "platform/core/Wnd.h"
+#include "tarvel/Step.h"
 #include "tarvel/dialogs/GameStatistics.h"
 #include "tarvel/players/AnimationThreads.h"
 #include "tarvel/table/Decoration.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,7 +74,8 @@ protected:
     // mover's last card.
     bool LayCardOnTable(CCard& card);
     // The card, already on the table by the rules, glides to its slot and opens there.
-    void AnimateCardToTable(CCard& card);
+    void AnimateCardToTable(CCard& card) { CardToTableSlot(card).Run(); }
+    CStep CardToTableSlot(CCard& card);
     void PayStakeToBank(int seat);
     // The whole bank to the winner, a stake at a time.
     void PayOut(int winner);
@@ -80,7 +83,10 @@ protected:
     // index to the first, the user's from left to right.
     std::vector<CCard*> ShakeOrder(int seat) const;
     // A card's jump by offset and back, as its player rolls.
-    static void Jump(CCard& card, platform::Point offset);
+    static void Jump(CCard& card, platform::Point offset) { JumpAndBack(card, offset).Run(); }
+    static CStep JumpAndBack(CCard& card, platform::Point offset);
+    // The pause before a party's statistics come up, skipped while the game is being stopped.
+    CStep PartyOverPause(std::chrono::milliseconds d);
 
     // Tells the frame that what its toolbar offers may have changed.
     void CommandsChanged();

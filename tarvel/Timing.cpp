@@ -33,13 +33,21 @@ void SetWaitHook(WaitHook hook) {
 }
 
 void Wait(milliseconds d) {
-    if (const auto hook = CurrentHook())
-        (*hook)(d);
+    RunWaitHook(d);
     // At no pace there is no wait at all: a yield there would hand a loaded core's time slice
     // to whatever else runs on it, at every step of every animation.
-    const std::chrono::duration<double, std::milli> paced = d * gPace.load();
-    if (paced.count() > 0)
+    if (const std::chrono::nanoseconds paced = Paced(d); paced.count() > 0)
         std::this_thread::sleep_for(paced);
+}
+
+void RunWaitHook(milliseconds d) {
+    if (const auto hook = CurrentHook())
+        (*hook)(d);
+}
+
+std::chrono::nanoseconds Paced(milliseconds d) {
+    const std::chrono::duration<double, std::nano> paced = d * gPace.load();
+    return std::chrono::round<std::chrono::nanoseconds>(paced);
 }
 
 unsigned TimerMs(milliseconds d) {

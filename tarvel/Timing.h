@@ -5,7 +5,8 @@
 #include <functional>
 
 // The pacing of the table in one place: how many steps every animation takes and how long
-// each step waits. Animations block the thread that runs them for these waits.
+// each step waits. An animation run on a worker blocks it for these waits; one run on a
+// message loop has that loop's timers resume it instead (tarvel/Step.h).
 //
 // Every wait goes through Wait() or TimerMs(), so that the pace can be set in one place: the
 // programs keep the pace of 1 (the times below); a test sets a smaller one, down to 0 (no
@@ -55,8 +56,12 @@ void SetPace(double pace);
 using WaitHook = std::function<void(milliseconds)>;
 void SetWaitHook(WaitHook hook);
 
-// Blocks the calling thread for d at the current pace.
+// Blocks the calling thread for d at the current pace: RunWaitHook, then Paced(d).
 void Wait(milliseconds d);
+// What Wait does before it waits, for a pause that does not block: calls the hook with d.
+void RunWaitHook(milliseconds d);
+// d at the current pace (0 at pace 0).
+std::chrono::nanoseconds Paced(milliseconds d);
 // A window timer's period for d at the current pace, in whole milliseconds (0 at pace 0).
 unsigned TimerMs(milliseconds d);
 

@@ -3,7 +3,6 @@
 // of its own and animates on it; the messages it queues take the game on.
 #include "Marlink/game/ChildView.h"
 #include "Marlink/game/SeatMapping.h"
-#include "tarvel/Timing.h"
 #include "tarvel/dialogs/Utilities.h"
 
 #include <algorithm>
@@ -243,8 +242,7 @@ void CChildView::EndGame() {
     PayOut(winner);
     if (over) {
         ShowLabel(kPartyOverText);
-        if (!stopRequested)
-            timing::Wait(kPartyOverPause);
+        PartyOverPause(kPartyOverPause).Run();
         UpdateStatistics();
         statistics.Show(true);
         partyEnded = true;

@@ -133,8 +133,7 @@ void CChildView::EndGame() {
     if (over) {
         table.messageLine.SetText("Партия закончена!!!");
         table.messageLine.ShowText(true);
-        if (!stopRequested)
-            timing::Wait(timing::kPartyOverPause);
+        PartyOverPause(timing::kPartyOverPause).Run();
     }
     statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
     if (over) {

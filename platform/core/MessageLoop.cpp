@@ -72,21 +72,34 @@ void MessageLoop::SetTimer(Wnd* wnd, std::uintptr_t id, unsigned elapseMs) {
     {
         std::lock_guard lock(mutex_);
         auto it = std::find_if(timers_.begin(), timers_.end(),
-                               [&](const Timer& t) { return t.wnd == wnd && t.id == id; });
-        Timer timer{wnd, id, period, Clock::now() + period};
+                               [&](const Timer& t) { return t.Is(wnd, id); });
+        Timer timer{wnd, id, period, Clock::now() + period, {}};
         if (it != timers_.end())
-            *it = timer;
+            *it = std::move(timer);
         else
-            timers_.push_back(timer);
-        ++timerChanges_;
+            AddTimerLocked(std::move(timer));
     }
     arrived_.notify_all();
     Wake();
 }
 
+void MessageLoop::PostTaskAfter(Clock::duration delay, std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        AddTimerLocked({nullptr, 0, delay, Clock::now() + delay, std::move(task)});
+    }
+    arrived_.notify_all();
+    Wake();
+}
+
+void MessageLoop::AddTimerLocked(Timer timer) {
+    timers_.push_back(std::move(timer));
+    ++timerChanges_;
+}
+
 bool MessageLoop::KillTimer(Wnd* wnd, std::uintptr_t id) {
     std::lock_guard lock(mutex_);
-    return std::erase_if(timers_, [&](const Timer& t) { return t.wnd == wnd && t.id == id; }) > 0;
+    return std::erase_if(timers_, [&](const Timer& t) { return t.Is(wnd, id); }) > 0;
 }
 
 void MessageLoop::Forget(Wnd* wnd) {
@@ -97,7 +110,7 @@ void MessageLoop::Forget(Wnd* wnd) {
                 item.reply->done = true;
         std::erase_if(sent_, [&](const Item& i) { return i.wnd == wnd; });
         std::erase_if(posted_, [&](const Item& i) { return i.wnd == wnd; });
-        std::erase_if(timers_, [&](const Timer& t) { return t.wnd == wnd; });
+        std::erase_if(timers_, [&](const Timer& t) { return !t.task && t.wnd == wnd; });
     }
     replied_.notify_all();
 }
@@ -114,6 +127,11 @@ std::optional<MessageLoop::Item> MessageLoop::TakeLocked(Clock::time_point dueBy
     }
     if (!timerDue)
         return std::nullopt;
+    if (timer->task) {
+        Item shot{nullptr, 0, 0, 0, nullptr, std::move(timer->task), {}};
+        timers_.erase(timer);
+        return shot;
+    }
     timer->due = Clock::now() + timer->period;
     return Item{timer->wnd, WM_TIMER, timer->id, 0, nullptr, {}, {}};
 }

@@ -45,6 +45,9 @@ public:
     bool Post(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // Runs task on the loop's thread, in order with the posted messages.
     void PostTask(std::function<void()> task);
+    // Runs task once on the loop's thread when delay has passed, in order with the timers;
+    // unlike a window's timer, not held to kMinTimer.
+    void PostTaskAfter(Clock::duration delay, std::function<void()> task);
     LRESULT Send(Wnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void SetTimer(Wnd* wnd, std::uintptr_t id, unsigned elapseMs);
     bool KillTimer(Wnd* wnd, std::uintptr_t id);
@@ -82,11 +85,14 @@ private:
         std::uintptr_t id;
         Clock::duration period;
         Clock::time_point due;
+        std::function<void()> task; // a single shot of PostTaskAfter, with no window
+        bool Is(const Wnd* w, std::uintptr_t i) const { return !task && wnd == w && id == i; }
     };
 
     // Timers count as due if they fell due by dueBy.
     std::optional<Item> TakeLocked(Clock::time_point dueBy);
     bool HandleOne(Clock::time_point dueBy);
+    void AddTimerLocked(Timer timer);
     // Handles what was pending when called, stopping early once done() holds after a message;
     // returns whether it stopped so.
     bool HandlePending(const std::function<bool()>& done);

@@ -2,6 +2,8 @@
 #include "tarvel/cards/Card.h"
 
 #include "platform/core/Desktop.h"
+#include "tarvel/Pause.h"
+#include "tarvel/RunningCount.h"
 #include "tarvel/Timing.h"
 #include "tarvel/resources/Resources.h"
 #include "tarvel/table/MyImage.h"
@@ -55,8 +57,8 @@ void CCard::ResetCardSize(int width, int height) {
     SetWindowRgn(platform::Region::RoundRect({0, 0, w + 1, h + 1}, 4, 4));
 }
 
-void CCard::CardMove(int x, int y, bool fast) {
-    ++animations.staticCountProcess;
+CStep CCard::Glide(int x, int y, bool fast) {
+    const CRunningCount running(animations.staticCountProcess);
     if (Animating()) {
         const int steps = fast ? timing::kFastMoveSteps : timing::kMoveSteps;
         const Point from = GetCardPos();
@@ -64,58 +66,58 @@ void CCard::CardMove(int x, int y, bool fast) {
         const int dy = (y - from.y) / steps;
         for (int k = 1; k <= steps - 2 && Animating(); ++k) {
             SetCardPos(from.x + k * dx, from.y + k * dy);
-            timing::Wait(timing::kMoveStepWait);
+            co_await CPause(timing::kMoveStepWait);
         }
     }
     SetCardPos(x, y);
-    --animations.staticCountProcess;
 }
 
-void CCard::CardMoveSound(int x, int y, int type) {
-    CardMove(x, y, false);
+CStep CCard::GlideAndLand(int x, int y, int type) {
+    co_await Glide(x, y, false);
     if (!animations.staticSound || (type != kSoundLaid && type != kSoundReturned))
-        return;
+        co_return;
     const unsigned sound = type == kSoundLaid ? kSoundCardLaid : kSoundCardBack;
     platform::PlayWave(sound, TarvelResources().Find(platform::ResourceType::Wave, sound));
 }
 
-void CCard::CardOpen(bool side, int width, int height) {
-    ++animations.staticCountProcess;
-    Turn(side, width == 0 ? kWidth : width, height == 0 ? kHeight : height);
-    --animations.staticCountProcess;
+CStep CCard::TurnOver(bool side, int width, int height) {
+    const CRunningCount running(animations.staticCountProcess);
+    co_await Turn(side, width == 0 ? kWidth : width, height == 0 ? kHeight : height);
 }
 
-void CCard::Turn(bool side, int w, int h) {
+CStep CCard::Turn(bool side, int w, int h) {
     ResetCardSize(w, h);
     if (forcedOpen) {
         open = true;
         Invalidate();
-        return;
+        co_return;
     }
     if (!Animating()) {
         open = side;
         Invalidate();
-        return;
+        co_return;
     }
     if (open == side)
-        return;
+        co_return;
     const Point p = GetCardPos();
-    Squeeze(w, [&](int i) { return Rect::FromPosSize({p.x + i, p.y}, {w - 2 * i, h}); });
+    co_await Squeeze(w, [&](int i) { return Rect::FromPosSize({p.x + i, p.y}, {w - 2 * i, h}); });
     MoveWindow(Rect::FromPosSize({p.x + w / 2, p.y}, {kTurnMiddleWidth, h}));
     open = side;
     Invalidate();
-    Squeeze(w, [&](int i) { return Rect::FromPosSize({p.x + w / 2 - i, p.y}, {2 * i + 1, h}); });
+    co_await Squeeze(w, [&](int i) {
+        return Rect::FromPosSize({p.x + w / 2 - i, p.y}, {2 * i + 1, h});
+    });
     MoveWindow(Rect::FromPosSize(p, {w, h}));
 }
 
 // i = 1, 7, 13, ... while i <= w / 2 - 5; once the animation is hurried, the next step is the
 // last one.
-template <class Place> void CCard::Squeeze(int w, Place place) {
+template <class Place> CStep CCard::Squeeze(int w, Place place) {
     const int last = w / 2 - kTurnMargin;
     int i = 1;
     while (i <= last) {
         MoveWindow(place(i));
-        timing::Wait(timing::kTurnStepWait);
+        co_await CPause(timing::kTurnStepWait);
         if (Animating())
             i += timing::kTurnStepPx;
         else

@@ -5,6 +5,7 @@
 #include "platform/core/ResourceModule.h"
 #include "platform/core/Status.h"
 #include "platform/core/Wnd.h"
+#include "tarvel/Step.h"
 #include "tarvel/cards/CardAnimations.h"
 
 #include <atomic>
@@ -15,9 +16,10 @@ class CMyImage;
 // One of the 36 cards: a card-shaped child window of the game view that carries the card's
 // data. The data fields are read and written directly by the table and the programs.
 //
-// Moves and turns run on the calling thread (a game step's worker) and block it for their
-// short waits; painting and clicks come on the window's own thread. The flags that both
-// sides read are atomic for that reason.
+// Moves and turns are written once as steps (tarvel/Step.h): CardMove and CardOpen run them
+// on the calling thread (a game step's worker), which they block for their short waits;
+// painting and clicks come on the window's own thread. The flags that both sides read are
+// atomic for that reason.
 class CCard : public platform::Wnd {
 public:
     static constexpr int kWidth = 71;
@@ -76,13 +78,19 @@ public:
 
     // Glides to (x, y) in 8 steps, or 3 when fast; at once when the card is not animated or
     // every animation is being hurried. Always ends exactly at (x, y).
-    void CardMove(int x, int y, bool fast);
+    void CardMove(int x, int y, bool fast) { Glide(x, y, fast).Run(); }
+    // CardMove as a step; counted in the pack's animations until it ends or is destroyed.
+    CStep Glide(int x, int y, bool fast);
     // CardMove, then the landing sound of that kind (kSoundLaid, kSoundReturned) when card
     // sounds are on; any other kind is silent.
-    void CardMoveSound(int x, int y, int type);
+    void CardMoveSound(int x, int y, int type) { GlideAndLand(x, y, type).Run(); }
+    // CardMoveSound as a step.
+    CStep GlideAndLand(int x, int y, int type);
     // Turns the card to that side (true: face) with a squeeze and leaves it width x height
     // (0 stands for the full card size) at the same top-left corner.
-    void CardOpen(bool side, int width, int height);
+    void CardOpen(bool side, int width, int height) { TurnOver(side, width, height).Run(); }
+    // CardOpen as a step, counted as Glide is.
+    CStep TurnOver(bool side, int width, int height);
 
     // The user's back picture stretched into rect; E_UNEXPECTED without one.
     platform::HRESULT DrawImage(platform::DC& dc, const platform::Rect& rect);
@@ -93,9 +101,9 @@ public:
 
 private:
     bool Animating() const { return animated && !animations.staticStopProcess; }
-    void Turn(bool side, int w, int h);
+    CStep Turn(bool side, int w, int h);
     // One half of a turn: the squeeze steps that place(i) puts the window at.
-    template <class Place> void Squeeze(int w, Place place);
+    template <class Place> CStep Squeeze(int w, Place place);
     void PaintFrame(platform::DC& dc, int w, int h);
 
     CCardAnimations& animations;

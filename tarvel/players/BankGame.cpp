@@ -2,6 +2,7 @@
 #include "tarvel/players/BankGame.h"
 
 #include "platform/core/Desktop.h"
+#include "tarvel/Pause.h"
 #include "tarvel/Timing.h"
 #include "tarvel/dialogs/Utilities.h"
 #include "tarvel/resources/ResourceIds.h"
@@ -22,7 +23,7 @@ void CBankGame::BankGameAnim() {
     ++staticCountProcess;
     const bool started = blinks.Start([this, stop] {
         if (!stop)
-            Blink();
+            Blink().Run();
         --staticCountProcess;
         PostToParent(platform::WM_ANIMATION_ENDED);
     });
@@ -30,7 +31,7 @@ void CBankGame::BankGameAnim() {
         --staticCountProcess;
 }
 
-void CBankGame::Blink() {
+CStep CBankGame::Blink() {
     std::optional<platform::Region> glitterShape;
     std::optional<platform::Region> barrelShape;
     CreateCustomRgn(glitterShape, kGlitterShape);
@@ -41,7 +42,7 @@ void CBankGame::Blink() {
     SetWindowRgn(std::move(glitterShape));
     Invalidate();
 
-    timing::Wait(timing::kBankBlinkShown);
+    co_await CPause(timing::kBankBlinkShown);
 
     SetWindowRgn(std::move(barrelShape));
     animating = false;

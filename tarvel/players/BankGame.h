@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tarvel/Step.h"
 #include "tarvel/players/AnimationThreads.h"
 #include "tarvel/players/Finance.h"
 
@@ -9,11 +10,11 @@
 // The bank: a barrel with its amount written on it, that glitters for a moment when money
 // goes in or out.
 //
-// The glitter runs on a thread of its own. A worker cannot draw into a window here, so the
-// blink is kept as the window's state: the thread puts up the glitter picture and its shape,
-// sets `animating` and asks for a repaint, and the paint (on the window's thread) draws the
-// glitter instead of the barrel and the amount while `animating` holds. A repaint during the
-// blink therefore never brings the barrel back before the blink ends.
+// The glitter is written once as a step (tarvel/Step.h) and runs on a thread of its own. A worker
+// cannot draw into a window here, so the blink is kept as the window's state: the thread puts up
+// the glitter picture and its shape, sets `animating` and asks for a repaint, and the paint (on the
+// window's thread) draws the glitter instead of the barrel and the amount while `animating` holds.
+// A repaint during the blink therefore never brings the barrel back before the blink ends.
 class CBankGame : public CFinance {
 public:
     static constexpr platform::Size kBankSize{60, 49};
@@ -38,7 +39,7 @@ public:
     std::atomic<bool> animating{false};
 
 private:
-    void Blink();
+    CStep Blink();
     void SetGlitter(const platform::Bitmap& bitmap);
     void ReleaseGlitter(const platform::Bitmap& bitmap);
 

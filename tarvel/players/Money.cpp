@@ -2,6 +2,8 @@
 #include "tarvel/players/Money.h"
 
 #include "platform/core/Desktop.h"
+#include "tarvel/Pause.h"
+#include "tarvel/RunningCount.h"
 #include "tarvel/Timing.h"
 #include "tarvel/dialogs/Utilities.h"
 #include "tarvel/resources/ResourceIds.h"
@@ -51,8 +53,8 @@ Point CMoney::GetMoneyPos() const {
     return GetParent() ? GetPos() : Point{0, 0};
 }
 
-void CMoney::MoneyMove(int x, int y) {
-    ++staticCountProcess;
+CStep CMoney::Fly(int x, int y) {
+    const CRunningCount running(staticCountProcess);
     Point at = GetMoneyPos();
     // Wide enough that no pair of coordinates overflows; each step stays between the two.
     const long long dx = static_cast<long long>(x) - at.x;
@@ -66,14 +68,13 @@ void CMoney::MoneyMove(int x, int y) {
         at.x += sx;
         at.y -= sy;
         SetMoneyPos(at);
-        timing::Wait(timing::kCoinStepWait);
+        co_await CPause(timing::kCoinStepWait);
     }
     SetMoneyPos(x, y);
-    --staticCountProcess;
 }
 
-void CMoney::MoneyMoveSound(int x, int y) {
-    MoneyMove(x, y);
+CStep CMoney::FlyAndLand(int x, int y) {
+    co_await Fly(x, y);
     if (staticSound)
         platform::PlayWave(kSoundCoinLanding,
                            TarvelResources().Find(platform::ResourceType::Wave, kSoundCoinLanding));
@@ -89,7 +90,7 @@ void CMoney::RotateMoney() {
         stopped = false;
     const bool started = spins.Start([this, stop] {
         if (!stop)
-            Spin();
+            Spin().Run();
         --staticCountProcess;
         PostToParent(platform::WM_ANIMATION_ENDED);
     });
@@ -97,16 +98,16 @@ void CMoney::RotateMoney() {
         --staticCountProcess;
 }
 
-void CMoney::Spin() {
+CStep CMoney::Spin() {
     if (!IsWindow())
-        return;
+        co_return;
     std::array<Frame, kFrames> frames;
     for (int i = 0; i < kFrames; ++i) {
         frames[i].picture = platform::LoadBitmap(TarvelResources(), kFramePictures[i]);
         CreateCustomRgn(frames[i].shape, kFrameShapes[i]);
     }
     for (int i = 0; ShowFrame(i, frames[i]); i = (i + 1) % kFrames) {
-        timing::Wait(timing::kCoinFrameShown);
+        co_await CPause(timing::kCoinFrameShown);
         if (staticStopProcess || stopped)
             break;
     }

@@ -4,6 +4,7 @@
 #include "platform/core/Bitmap.h"
 #include "platform/core/Point.h"
 #include "platform/core/Wnd.h"
+#include "tarvel/Step.h"
 #include "tarvel/players/AnimationThreads.h"
 
 #include <atomic>
@@ -12,7 +13,8 @@
 // The coin that flies between a player and the bank: a round 16 x 16 child window of the
 // table that glides in small steps, spins about its horizontal axis and rings as it lands.
 //
-// Moves run on the calling thread (a game step) and block it for their short waits. The spin
+// The flight and the spin are written once as steps (tarvel/Step.h). MoneyMove runs the
+// flight on the calling thread (a game step), which it blocks for its short waits. The spin
 // runs on a thread of its own; a worker cannot draw into a window here, so it puts up each
 // frame's picture and shape as the window's state and asks for a repaint, and the paint (on
 // the window's thread) draws the frame shown, or the resting coin once `stopped` holds.
@@ -45,9 +47,13 @@ public:
 
     // Glides to (x, y) and returns when the coin is there: in 20 steps over at most 70 pixels
     // along the longer axis, otherwise in 8, the last jump taking what the steps left over.
-    void MoneyMove(int x, int y);
+    void MoneyMove(int x, int y) { Fly(x, y).Run(); }
+    // MoneyMove as a step; counted in staticCountProcess until it ends or is destroyed.
+    CStep Fly(int x, int y);
     // MoneyMove, then the landing sound when it is on; does not wait for the sound.
-    void MoneyMoveSound(int x, int y);
+    void MoneyMoveSound(int x, int y) { FlyAndLand(x, y).Run(); }
+    // MoneyMoveSound as a step.
+    CStep FlyAndLand(int x, int y);
     // Starts a spin on a new thread and returns at once; it runs until StopRotate or the
     // global stop. Counted in staticCountProcess from this call on.
     void RotateMoney();
@@ -63,7 +69,8 @@ public:
 
 private:
     struct Frame;
-    void Spin();
+    // The frames of a turn, one after another, until the spin is stopped.
+    CStep Spin();
     // False once the spin is stopped: the frame is then not put up.
     bool ShowFrame(int index, const Frame& f);
 

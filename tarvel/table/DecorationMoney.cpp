@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The coin's flights between a seat and the bank, run on the game step's worker.
+// The coin's flights between a seat and the bank, steps that a game step runs or awaits.
 #include "tarvel/table/Decoration.h"
 
 namespace {
@@ -16,38 +16,38 @@ constexpr int kBankCoinRise = 64;
 
 } // namespace
 
-void CDecoration::AnimMoneyToBank(int seat) {
+CStep CDecoration::CoinToBank(int seat) {
     if (seat < 1 || seat > kMaxPlayers)
-        return;
+        co_return;
     const platform::Point p = Player(seat).GetPos();
     const int x = p.x + kCoinLeft;
     const int bankY = clientHeight - kBankCoinRise;
     coin.RotateMoney();
     coin.SetMoneyPos(x, p.y + kOnStack);
     coin.ShowWindow(true);
-    coin.MoneyMove(x, p.y + kOnStack);
-    coin.MoneyMove(x, p.y + kAboveName);
+    co_await coin.Fly(x, p.y + kOnStack);
+    co_await coin.Fly(x, p.y + kAboveName);
     coin.StopRotate();
-    coin.MoneyMove(kBankCoinX, bankY);
-    coin.MoneyMoveSound(kBankCoinX, bankY);
+    co_await coin.Fly(kBankCoinX, bankY);
+    co_await coin.FlyAndLand(kBankCoinX, bankY);
     coin.ShowWindow(false);
     bank.BankGameAnim();
 }
 
-void CDecoration::AnimMoneyToPlayer(int seat) {
+CStep CDecoration::CoinToPlayer(int seat) {
     if (seat < 1 || seat > kMaxPlayers)
-        return;
+        co_return;
     const platform::Point p = Player(seat).GetPos();
     const int x = p.x + kCoinLeft;
     const int bankY = clientHeight - kBankCoinRise;
     bank.BankGameAnim();
     coin.SetMoneyPos(kBankCoinX, bankY);
     coin.ShowWindow(true);
-    coin.MoneyMove(kBankCoinX, bankY);
-    coin.MoneyMove(x, p.y + kOnName);
+    co_await coin.Fly(kBankCoinX, bankY);
+    co_await coin.Fly(x, p.y + kOnName);
     coin.RotateMoney();
-    coin.MoneyMove(x, p.y + kOnMoney);
-    coin.MoneyMoveSound(x, p.y + kOnStack);
+    co_await coin.Fly(x, p.y + kOnMoney);
+    co_await coin.FlyAndLand(x, p.y + kOnStack);
     coin.StopRotate();
     coin.ShowWindow(false);
 }

@@ -2,10 +2,14 @@
 // The card window in the model: moves, turns and clicks, with no display.
 #include "tarvel/cards/Card.h"
 
+#include "platform/core/MessageLoop.h"
+#include "tests/Pace.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
 
+using namespace std::chrono_literals;
 using platform::Point;
 using platform::Rect;
 using platform::Wnd;
@@ -206,6 +210,48 @@ TEST_F(CardTest, HurryingARunningAnimationJumpsToItsLastStep) {
     recorder.events.clear();
     card.CardMove(420, 40, false);
     EXPECT_EQ(recorder.Rects(), (std::vector<Rect>{{140, 40, 211, 136}, {420, 40, 491, 136}}));
+}
+
+// On a message loop the same steps draw the same frames as inline, a turn awaiting its
+// squeezes, and each pause returns to the loop; destroyed half-way, a turn stops drawing and
+// is no longer counted.
+TEST_F(CardTest, OnAMessageLoopMovesAndTurnsDrawWhatTheyDrawInline) {
+    const TestPace pace;
+    platform::MessageLoop loop;
+    const auto play = [&](bool onLoop) {
+        card.MoveWindow(Rect::FromPosSize({100, 40}, {71, 96}));
+        card.open = false;
+        recorder.events.clear();
+        if (!onLoop) {
+            card.CardMove(300, 205, false);
+            card.CardOpen(true, 50, 70);
+            return recorder.events;
+        }
+        CStep glide = card.Glide(300, 205, false);
+        CStep turn = card.TurnOver(true, 50, 70);
+        glide.Start(loop);
+        EXPECT_EQ(recorder.events.size(), 1u) << "Start returns at the first pause";
+        EXPECT_TRUE(loop.RunUntil([&] { return glide.Done(); }, 30s));
+        turn.Start(loop);
+        EXPECT_TRUE(loop.RunUntil([&] { return turn.Done(); }, 30s));
+        return recorder.events;
+    };
+    const std::vector<Event> inlined = play(false);
+    EXPECT_EQ(play(true), inlined);
+    for (const Event& e : recorder.events)
+        EXPECT_EQ(e.countProcess, 1);
+
+    card.MoveWindow(Rect::FromPosSize({100, 40}, {71, 96}));
+    card.open = false;
+    recorder.events.clear();
+    {
+        CStep turn = card.TurnOver(true, 0, 0);
+        turn.Start(loop);
+        EXPECT_EQ(animations.staticCountProcess, 1);
+    }
+    EXPECT_EQ(animations.staticCountProcess, 0);
+    loop.ProcessPending();
+    EXPECT_EQ(recorder.events, std::vector<Event>{Moved(101, 40, 69, 96)});
 }
 
 TEST_F(CardTest, TurnToTheSideShownOnlySetsTheShape) {

@@ -3,7 +3,9 @@
 // what its paint draws.
 #include "tarvel/players/Money.h"
 
+#include "platform/core/MessageLoop.h"
 #include "tarvel/dialogs/Utilities.h"
+#include "tests/Pace.h"
 #include "tests/tarvel/players/MoneyTesting.h"
 #include "tests/tarvel/players/RecordingDC.h"
 
@@ -176,6 +178,35 @@ TEST_F(MoneyTest, StopDuringAMoveEndsItAtTheTarget) {
     coin.MoneyMove(60, 0);
     EXPECT_EQ(recorder.Positions(), (std::vector<Point>{{3, 0}, {6, 0}, {9, 0}, {60, 0}}));
     EXPECT_EQ(coin.staticCountProcess, 0);
+}
+
+// The flight started on a message loop goes through the places of the inline one, a pause at
+// each; destroyed in a pause, it is no longer counted and moves no more.
+TEST_F(MoneyTest, FlightOnAMessageLoopVisitsThePlacesOfTheInlineOne) {
+    const TestPace pace;
+    platform::MessageLoop loop;
+    coin.SetMoneyPos(100, 200);
+    recorder.moves.clear();
+    coin.MoneyMove(171, 230);
+    const std::vector<Point> inlined = recorder.Positions();
+
+    coin.SetMoneyPos(100, 200);
+    recorder.moves.clear();
+    CStep flight = coin.Fly(171, 230);
+    flight.Start(loop);
+    EXPECT_EQ(recorder.Positions().size(), 1u) << "Start returns at the first pause";
+    ASSERT_TRUE(loop.RunUntil([&] { return flight.Done(); }, 30s));
+    EXPECT_EQ(recorder.Positions(), inlined);
+
+    recorder.moves.clear();
+    {
+        CStep cut = coin.Fly(0, 0);
+        cut.Start(loop);
+        EXPECT_EQ(coin.staticCountProcess, 1);
+    }
+    EXPECT_EQ(coin.staticCountProcess, 0);
+    loop.ProcessPending();
+    EXPECT_EQ(recorder.Positions().size(), 1u);
 }
 
 TEST_F(MoneyTest, MoveWithSoundEndsAtTheTargetEitherWay) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The coin's flights between a seat and the bank, followed through every change of the
 // coin's and the bank's windows.
+#include "platform/core/MessageLoop.h"
 #include "tarvel/table/Decoration.h"
+#include "tests/Pace.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -168,6 +170,28 @@ TEST_F(DecorationMoneyTest, StoppedAnimationsJumpToTheEnd) {
     // Every leg jumps to its end.
     const std::vector<Point> path = ShownPath(recorder.Take());
     EXPECT_EQ(path, (std::vector<Point>{{44, 72}, {44, 14}, {32, 536}}));
+    EXPECT_FALSE(table.coin.IsWindowVisible());
+}
+
+// A step that awaits both flights, started on a message loop, takes the coin along the path
+// that the flights take when a worker runs them.
+TEST_F(DecorationMoneyTest, FlightsAwaitedOnAMessageLoopTakeTheWorkersPath) {
+    const TestPace pace;
+    platform::MessageLoop loop;
+    table.AnimMoneyToBank(1);
+    table.AnimMoneyToPlayer(3);
+    Settle();
+    const std::vector<Point> inlined = ShownPath(recorder.Take());
+
+    CStep step = [](CDecoration& t) -> CStep {
+        co_await t.CoinToBank(1);
+        co_await t.CoinToPlayer(3);
+    }(table);
+    step.Start(loop);
+    EXPECT_FALSE(step.Done()) << "returns to the loop at the first pause";
+    ASSERT_TRUE(loop.RunUntil([&] { return step.Done(); }, std::chrono::seconds(30)));
+    Settle();
+    EXPECT_EQ(ShownPath(recorder.Take()), inlined);
     EXPECT_FALSE(table.coin.IsWindowVisible());
 }
 
