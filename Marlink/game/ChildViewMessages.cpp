@@ -119,9 +119,11 @@ void CChildView::OnGameMessage(const CDirectPlay::Received& received) {
 }
 
 // A sender's moves keep their order: behind one held, the next waits too. Past the bound,
-// which a peer that sends what it may not can reach, the oldest is dropped.
+// which a peer that sends what it may not can reach, the oldest is dropped. Nobody waits for a
+// watcher, so one whose machine is slow holds what the players sent meanwhile: the bound keeps
+// a few games of moves and the host's tables, a few hundred kilobytes.
 void CChildView::Deliver(const GameMessage& message, CDirectPlay::PlayerId sender) {
-    constexpr std::size_t kMaxHeld = 32;
+    constexpr std::size_t kMaxHeld = 1024;
     // A watcher keeps the moves until he has found his place in the game, and then drops
     // those still on their way that the table he sat at holds.
     if (!TakesPart() && IsTurnOrMove(message)) {
