@@ -307,3 +307,41 @@ TEST(SimSessionTest, TheHostAnswersSearchesAndItsSuccessorTakesOver) {
         EXPECT_EQ(second.description.instance, first.description.instance);
     }
 }
+
+// The host leaves while a fourth peer is joining. The peer next in line may take over and
+// remove the failed joiner before the last one has seen the host go: that one must wait for
+// the host's end, not take the new host for an impostor. Whatever became of the joiner, the
+// peers left end as one session under the lowest id.
+TEST(SimSessionTest, TheHostLeavingDuringAJoinLeavesOneSession) {
+    for (std::uint64_t seed : Seeds(300)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Party party(seed, 4);
+        auto& p = party.peers;
+        ASSERT_TRUE(party.JoinAll(3));
+        ASSERT_EQ(p[3]->Connect(*p[0]), S_OK);
+        party.world.RunFor(std::chrono::microseconds(party.world.Random(40000)));
+        p[0]->Leave();
+        auto settled = [&] {
+            if (!p[3]->ConnectResult())
+                return false;
+            std::vector<SimPeer*> in;
+            for (SimPeer* q : party.Alive())
+                if (!q->View().empty())
+                    in.push_back(q);
+            if (in.size() < 2)
+                return false;
+            PlayerId lowest = in.front()->LocalId();
+            for (SimPeer* q : in)
+                lowest = std::min(lowest, q->LocalId());
+            return std::ranges::all_of(in, [&](SimPeer* q) {
+                return q->View().size() == in.size() && q->View() == in.front()->View() &&
+                       q->HostId() == lowest;
+            });
+        };
+        ASSERT_TRUE(party.Run(settled));
+        // Nothing still on its way undoes it.
+        party.world.RunFor(PeerSettings{}.handshakeTimeout + PeerSettings{}.silenceLimit);
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(p[1]->View().size(), p[3]->ConnectResult() == S_OK ? 3u : 2u);
+    }
+}
