@@ -45,6 +45,17 @@ Member ListedAt(const asio::ip::address& address) {
     return listed;
 }
 
+bool HostOnly(const Frame& frame) {
+    return std::holds_alternative<AddFrame>(frame) || std::holds_alternative<RemoveFrame>(frame);
+}
+
+// What a player may send once it is linked with us, host or not.
+bool FitsEstablished(const Frame& frame) {
+    return HostOnly(frame) || std::holds_alternative<DataFrame>(frame) ||
+           std::holds_alternative<InfoFrame>(frame) ||
+           std::holds_alternative<HeartbeatFrame>(frame);
+}
+
 } // namespace
 
 Session::Session(Network& network, const PeerSettings& settings, PlayerTable& table, Emit emit)
@@ -441,9 +452,7 @@ void Session::AddMember(const std::shared_ptr<Link>& link, const MeetFrame& meet
 // A host-only frame from a player who may be the next host, once the players below it are
 // gone, waits: it may have seen the host go before we do. Its later frames wait behind it.
 void Session::OnMemberFrame(Link& link, Frame&& frame) {
-    bool hostOnly =
-        std::holds_alternative<AddFrame>(frame) || std::holds_alternative<RemoveFrame>(frame);
-    if (held_.contains(link.player) || (hostOnly && MayTakeOver(link.player)))
+    if (held_.contains(link.player) || (HostOnly(frame) && MayTakeOver(link.player)))
         return Hold(link, std::move(frame));
     ApplyMemberFrame(link, std::move(frame));
 }
@@ -471,7 +480,10 @@ bool Session::MayTakeOver(PlayerId id) const {
     return id != hostId_ && id < localId_;
 }
 
+// A frame that fits no linked player closes the link at once, held or not.
 void Session::Hold(Link& link, Frame&& frame) {
+    if (!FitsEstablished(frame))
+        return DropMember(link.player);
     if (std::holds_alternative<HeartbeatFrame>(frame))
         return;
     Held& held = held_[link.player];
