@@ -23,6 +23,14 @@ constexpr std::size_t kReadBytesPerPeriod = std::size_t{256} * 1024;
 // A link whose peer does not read what we send is closed once this much waits to be written,
 // rather than letting its queue grow without end.
 constexpr std::size_t kWriteQueueLimit = std::size_t{4} * 1024 * 1024;
+// Host-only frames from a player who takes over as host before we have seen the old host go
+// wait, with what that player sends after them, until we see it too: within the silence limit
+// and a heartbeat or two, since both of us watch the same host. The game sends a handful of
+// small messages a second, so these bounds are far above what a real successor sends in that
+// time, yet keep one that never becomes host from filling our memory; past them its link is
+// closed as for any frame that does not fit.
+constexpr std::size_t kHeldFramesLimit = 256;
+constexpr std::size_t kHeldBytesLimit = std::size_t{64} * 1024;
 // A failed accept (out of descriptors, say) would fail again at once: the next try waits.
 constexpr std::chrono::milliseconds kAcceptRetryPause{100};
 
@@ -36,6 +44,8 @@ struct PeerSettings {
     std::size_t readBytesPerPeriod = kReadBytesPerPeriod;
     std::size_t writeQueueLimit = kWriteQueueLimit;
     std::chrono::milliseconds acceptRetryPause = kAcceptRetryPause;
+    std::size_t heldFramesLimit = kHeldFramesLimit;
+    std::size_t heldBytesLimit = kHeldBytesLimit;
 };
 
 } // namespace platform::net

@@ -45,6 +45,17 @@ Member ListedAt(const asio::ip::address& address) {
     return listed;
 }
 
+bool HostOnly(const Frame& frame) {
+    return std::holds_alternative<AddFrame>(frame) || std::holds_alternative<RemoveFrame>(frame);
+}
+
+// What a player may send once it is linked with us, host or not.
+bool FitsEstablished(const Frame& frame) {
+    return HostOnly(frame) || std::holds_alternative<DataFrame>(frame) ||
+           std::holds_alternative<InfoFrame>(frame) ||
+           std::holds_alternative<HeartbeatFrame>(frame);
+}
+
 } // namespace
 
 Session::Session(Network& network, const PeerSettings& settings, PlayerTable& table, Emit emit)
@@ -438,9 +449,17 @@ void Session::AddMember(const std::shared_ptr<Link>& link, const MeetFrame& meet
     emit_(CreatePlayer{id, flags, meet.data});
 }
 
+// A host-only frame from a player who may be the next host, once the players below it are
+// gone, waits: it may have seen the host go before we do. Its later frames wait behind it.
+void Session::OnMemberFrame(Link& link, Frame&& frame) {
+    if (held_.contains(link.player) || (HostOnly(frame) && MayTakeOver(link.player)))
+        return Hold(link, std::move(frame));
+    ApplyMemberFrame(link, std::move(frame));
+}
+
 // Only the host announces and removes players; any other frame does not fit a link whose
 // handshake is done.
-void Session::OnMemberFrame(Link& link, Frame&& frame) {
+void Session::ApplyMemberFrame(Link& link, Frame&& frame) {
     bool fromHost = link.player == hostId_;
     if (auto* data = std::get_if<DataFrame>(&frame))
         emit_(Receive{link.player, std::move(data->payload)});
@@ -455,24 +474,60 @@ void Session::OnMemberFrame(Link& link, Frame&& frame) {
         DropMember(link.player);
 }
 
+// The host always has the lowest id, so one between it and us becomes host once the host and
+// the players below that one are gone; one above us never does while we are here.
+bool Session::MayTakeOver(PlayerId id) const {
+    return id != hostId_ && id < localId_;
+}
+
+// A frame that fits no linked player closes the link at once, held or not.
+void Session::Hold(Link& link, Frame&& frame) {
+    if (!FitsEstablished(frame))
+        return DropMember(link.player);
+    if (std::holds_alternative<HeartbeatFrame>(frame))
+        return;
+    Held& held = held_[link.player];
+    held.bytes += EncodeFrame(frame).size();
+    held.frames.push_back(std::move(frame));
+    if (held.frames.size() > settings_.heldFramesLimit || held.bytes > settings_.heldBytesLimit)
+        DropMember(link.player);
+}
+
+// The new host's frames that waited, now that it is the host for us too.
+void Session::ReleaseHeld() {
+    auto at = held_.find(hostId_);
+    if (at == held_.end())
+        return;
+    std::vector<Frame> frames = std::move(at->second.frames);
+    held_.erase(at);
+    std::shared_ptr<Link> link = members_.at(hostId_);
+    for (Frame& frame : frames)
+        if (link->IsOpen())
+            OnMemberFrame(*link, std::move(frame));
+}
+
 void Session::DropMember(PlayerId id) {
     auto at = members_.find(id);
     if (at == members_.end())
         return;
     std::shared_ptr<Link> link = at->second;
     members_.erase(at);
+    held_.erase(id);
     link->Close();
     table_.Remove(id);
     const bool hosting = role_ == Role::Host;
+    const bool wasHost = id == hostId_;
     // Who hosts now is told before who has gone, so that a game that reacts to the leave
     // already knows whether it is the host.
-    if (id == hostId_)
+    if (wasHost)
         MigrateHost();
     emit_(DestroyPlayer{id});
     if (hosting) {
         SendToMembers(RemoveFrame{id}, true);
         AdmitNext();
     }
+    if (wasHost)
+        ReleaseHeld();
 }
 
 // Every player knows the same players, so every one picks the same lowest id. Joins the old
@@ -536,6 +591,7 @@ void Session::CloseAll() {
     incoming_.clear();
     admitting_ = nullptr;
     expected_.clear();
+    held_.clear();
     for (const std::shared_ptr<Acceptor>& listener : listeners_)
         listener->Close();
     listeners_.clear();

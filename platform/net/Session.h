@@ -83,6 +83,10 @@ private:
     void ReplayEarly(Joiner& joiner);
     void AddMember(const std::shared_ptr<Link>& link, const MeetFrame& meet, std::uint32_t flags);
     void OnMemberFrame(Link& link, Frame&& frame);
+    void ApplyMemberFrame(Link& link, Frame&& frame);
+    bool MayTakeOver(PlayerId id) const;
+    void Hold(Link& link, Frame&& frame);
+    void ReleaseHeld();
     void DropMember(PlayerId id);
     void MigrateHost();
     HRESULT OpenResponder(const asio::ip::address_v4& address);
@@ -111,6 +115,13 @@ private:
     // In arrival order, so that joins are admitted first come, first served.
     std::vector<Incoming> incoming_;
     Link* admitting_ = nullptr;
+    // What a player sent from its first host-only frame on, while it is not yet the host for
+    // us, in its order.
+    struct Held {
+        std::vector<Frame> frames;
+        std::size_t bytes = 0;
+    };
+    std::map<PlayerId, Held> held_;
     // Joiners the host announced that have not linked with us yet.
     std::set<PlayerId> expected_;
     std::unique_ptr<Joiner> joiner_;

@@ -34,13 +34,16 @@ asio::ip::address_v4 MachineAddress(int index) {
 }
 
 // A LAN of peers p0..pN-1 whose paths the seed draws: 0.2 to 5 ms one way, up to 3 ms of
-// jitter, up to 3 % of lost segments.
+// jitter, up to 3 % of lost segments; settings, where given, peer by peer.
 class Party {
 public:
-    Party(std::uint64_t seed, int size) : world(seed) {
+    Party(std::uint64_t seed, int size, const std::vector<PeerSettings>& settings = {})
+        : world(seed) {
         const std::string names[] = {"p0", "p1", "p2", "p3"};
         for (int i = 0; i < size; ++i)
-            peers.push_back(std::make_unique<SimPeer>(world, names[i], MachineAddress(i)));
+            peers.push_back(std::make_unique<SimPeer>(
+                world, names[i], MachineAddress(i),
+                settings.empty() ? PeerSettings{} : settings.at(static_cast<std::size_t>(i))));
         for (int a = 0; a < size; ++a)
             for (int b = 0; b < size; ++b)
                 if (a != b)
@@ -305,5 +308,97 @@ TEST(SimSessionTest, TheHostAnswersSearchesAndItsSuccessorTakesOver) {
         EXPECT_EQ(second.sender.host, successor.Machine().Address().to_string());
         EXPECT_EQ(second.description.currentPlayers, 2u);
         EXPECT_EQ(second.description.instance, first.description.instance);
+    }
+}
+
+// The host leaves while a fourth peer is joining. The peer next in line may take over and
+// remove the failed joiner before the last one has seen the host go: that one must wait for
+// the host's end, not take the new host for an impostor. Whatever became of the joiner, the
+// peers left end as one session under the lowest id.
+TEST(SimSessionTest, TheHostLeavingDuringAJoinLeavesOneSession) {
+    for (std::uint64_t seed : Seeds(300)) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Party party(seed, 4);
+        auto& p = party.peers;
+        ASSERT_TRUE(party.JoinAll(3));
+        ASSERT_EQ(p[3]->Connect(*p[0]), S_OK);
+        party.world.RunFor(std::chrono::microseconds(party.world.Random(40000)));
+        p[0]->Leave();
+        auto settled = [&] {
+            if (!p[3]->ConnectResult())
+                return false;
+            std::vector<SimPeer*> in;
+            for (SimPeer* q : party.Alive())
+                if (!q->View().empty())
+                    in.push_back(q);
+            if (in.size() < 2)
+                return false;
+            PlayerId lowest = in.front()->LocalId();
+            for (SimPeer* q : in)
+                lowest = std::min(lowest, q->LocalId());
+            return std::ranges::all_of(in, [&](SimPeer* q) {
+                return q->View().size() == in.size() && q->View() == in.front()->View() &&
+                       q->HostId() == lowest;
+            });
+        };
+        ASSERT_TRUE(party.Run(settled));
+        // Nothing still on its way undoes it.
+        party.world.RunFor(PeerSettings{}.handshakeTimeout + PeerSettings{}.silenceLimit);
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(p[1]->View().size(), p[3]->ConnectResult() == S_OK ? 3u : 2u);
+    }
+}
+
+// Only p1's path to the host is cut, and only p1 keeps the short silence limit, so p1 alone
+// takes over; when p3 leaves it tells p2, who still has the host. What it sends from then
+// on waits at p2 and is never applied: p2 goes on with the host, who removes p1 in the end; or,
+// past p2's bound, p2 closes p1's link on its own first.
+TEST(SimSessionTest, ASuccessorTheOthersNeverFollowIsNotApplied) {
+    PeerSettings patient;
+    patient.silenceLimit = 30s;
+    PeerSettings small = patient;
+    small.heldFramesLimit = 4;
+    struct Case {
+        const char* name;
+        PeerSettings atP2;
+        int messages;
+        bool hostRemovesP1;
+    };
+    const Case cases[] = {
+        {"within the bound", patient, 3, true},
+        {"past the bound", small, 6, false},
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t seed : Seeds(10)) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            Party party(seed, 4, {patient, PeerSettings{}, c.atP2, patient});
+            auto& p = party.peers;
+            // One after another, so that p1 is 2, next in line after the host.
+            ASSERT_TRUE(party.JoinAll(2));
+            for (int i : {2, 3}) {
+                ASSERT_EQ(p[i]->Connect(*p[0]), S_OK);
+                ASSERT_TRUE(party.Run([&] { return p[i]->ConnectResult() == S_OK; }));
+            }
+            ASSERT_TRUE(party.Run([&] { return party.Agree(4); }));
+            ASSERT_EQ(p[1]->LocalId(), 2u);
+            party.world.Cut(p[0]->Machine().Address(), p[1]->Machine().Address());
+            ASSERT_TRUE(party.Run([&] { return p[1]->HostId() == p[1]->LocalId(); }));
+            p[3]->Leave();
+            ASSERT_TRUE(party.Run([&] {
+                return p[1]->View().size() == 2 && p[0]->View().size() == 3 &&
+                       p[2]->View().size() == 3;
+            }));
+            for (int k = 0; k < c.messages; ++k)
+                p[1]->Send(kAllPlayers, "new host " + std::to_string(k));
+            ASSERT_TRUE(party.Run([&] { return p[2]->View().size() == 2; }));
+            EXPECT_EQ(p[0]->View().size(), c.hostRemovesP1 ? 2u : 3u);
+            EXPECT_EQ(p[2]->HostId(), p[0]->LocalId());
+            EXPECT_TRUE(From(*p[2], p[1]->LocalId()).empty());
+            EXPECT_TRUE(EventsOf<HostMigrate>(*p[2]).empty());
+            ASSERT_TRUE(party.Run([&] {
+                return p[1]->View().size() == 1 && p[0]->View().size() == 2 &&
+                       p[0]->View() == p[2]->View();
+            }));
+        }
     }
 }
