@@ -61,8 +61,7 @@ void CDirectPlay::SetOwner(platform::Wnd* view, CDecoration* decoration, CSearch
 
 HRESULT CDirectPlay::CreatePeer() {
     peer.Close();
-    if (HRESULT hr =
-            peer.Initialize([this](const Event& event) { OnPeerEvent(event); }, peerSettings);
+    if (HRESULT hr = peer.Initialize([this](const Event& event) { OnPeerEvent(event); });
         FAILED(hr))
         return hr;
     peerMade = true;

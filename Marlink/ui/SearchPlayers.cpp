@@ -60,7 +60,6 @@ void CSearchPlayers::RunProgress() {
         }
     }
     --progressThreads;
-    PostToParent(platform::WM_ANIMATION_ENDED);
 }
 
 bool CSearchPlayers::WaitStep() {

@@ -25,7 +25,6 @@ void CBankGame::BankGameAnim() {
         if (!stop)
             Blink().Run();
         --staticCountProcess;
-        PostToParent(platform::WM_ANIMATION_ENDED);
     });
     if (!started)
         --staticCountProcess;
