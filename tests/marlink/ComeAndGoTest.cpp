@@ -146,9 +146,11 @@ TEST_F(ComeAndGoTest, APlayerJoiningDuringAPartyWatchesItAndPlaysTheNextOne) {
     ASSERT_TRUE(session.Start(Name(3), [](Peer& peer) -> std::string {
         if (!peer.Until([&] { return peer.Label() == kWaitEnd; }, 60s))
             return "never told to wait: " + peer.Label();
-        // While the others play on he sees their table and cannot move, to its end.
+        // While the others play on he sees their table and cannot move, to its end. Nobody
+        // waits for a watcher, so he sees that end before he lets the host start the next
+        // party, whose end would look the same.
         const auto over = [&] { return peer.Label() == "Партия закончена!!!" && peer.Quiet(); };
-        if (!peer.Barrier() || !peer.Until(over, 30s))
+        if (!peer.Until(over, 30s) || !peer.Barrier())
             return "the first party did not end: " + peer.Label();
         peer.Note(peer.view.Digest(false));
         peer.Note(std::to_string(peer.view.table.Player(1).GetMoney()));
