@@ -203,13 +203,13 @@ void CChildView::ArmTurnTimer() {
 void CChildView::TurnDecision() {
     const bool opening = rules.NextPlayer();
     if (!opening && !rules.BuildPlayableCards(rules.currentPlayer)) {
-        RunStep([this] { RollPlayer(); });
+        RunStep(RollPlayer());
         return;
     }
     if (rules.currentPlayer == 1)
         ShowYourTurn();
     else
-        RunStep([this] { ComputerMove(); });
+        RunStep(ComputerMove());
 }
 
 void CChildView::ShowYourTurn() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game steps: each runs on a worker thread of its own and animates on it; the turn timer
-// or the next step it starts takes the game on.
+// The game steps: each runs on a worker thread of its own, or as a coroutine on the view's
+// loop, and animates there; the turn timer or the next step it starts takes the game on.
 #include "Velkor/game/ChildView.h"
 #include "Velkor/game/ComputerPlayer.h"
 #include "tarvel/Timing.h"
@@ -85,33 +85,35 @@ void CChildView::UserMove(CCard* card) {
     ArmTurnTimer();
 }
 
-void CChildView::ComputerMove() {
+CStep CChildView::ComputerMove() {
     const int seat = rules.currentPlayer;
     const PlayableCard entry = ComputerPlayer::ChooseCard(rules.playableCards, table.difficultGame);
     CCard* card = ComputerPlayer::FindHandCard(table, seat, entry);
     // The list is built from the hand, so the card is always there; the game goes on if not.
-    const bool last = card && LayCardOnTable(*card);
+    bool last = false;
+    if (card)
+        co_await CardFromHandToTable(*card, last);
     table.RightPlayerCards(seat);
     if (last) {
         RunStep([this] { EndGame(); });
-        return;
+        co_return;
     }
     rules.playableCards.clear();
     ArmTurnTimer();
 }
 
-void CChildView::ShakeHand(int seat) {
+CStep CChildView::ShakeHand(int seat) {
     const platform::Point offset = ShakeOffset(seat);
     for (CCard* card : ShakeOrder(seat))
-        Jump(*card, offset);
+        co_await JumpAndBack(*card, offset);
 }
 
-void CChildView::RollPlayer() {
+CStep CChildView::RollPlayer() {
     const int seat = rules.currentPlayer;
-    ShakeHand(seat);
+    co_await ShakeHand(seat);
     int bank = table.bank.GetMoney();
     if (rules.Roll(seat, bank)) {
-        table.AnimMoneyToBank(seat);
+        co_await table.CoinToBank(seat);
         table.bank.SetMoney(bank);
     }
     statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);

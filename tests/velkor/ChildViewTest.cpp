@@ -39,6 +39,29 @@ TEST_F(ChildViewTest, TitleCountsTheGamesAndRollsShakeTheHands) {
     Settle();
 }
 
+// The computer's moves and rolls animate on the view's loop: their waits come on the loop's
+// thread, which the test drives, between its other messages.
+TEST_F(ChildViewTest, ComputerMovesAndRollsWaitOnTheLoopsThread) {
+    Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
+    const std::thread::id loopThread = std::this_thread::get_id();
+    std::atomic<int> loopWaits{0};
+    timing::SetWaitHook([&](timing::milliseconds) {
+        if (std::this_thread::get_id() == loopThread)
+            ++loopWaits;
+    });
+    StartParty(100);
+    ASSERT_TRUE(Play([&] {
+        if (view.nextGameEnabled == 1 && view.IsIdle())
+            view.OnCommand(CChildView::ID_NEXT_GAME);
+        return view.ledger.rollsSeen > 0 || PartyOver();
+    }));
+    timing::SetWaitHook({});
+    EXPECT_GT(view.ledger.rollsSeen, 0);
+    EXPECT_GT(loopWaits.load(), 0);
+    EXPECT_EQ(view.ledger.failure, "");
+    Settle();
+}
+
 // A resize while a step moves the cards leaves the table to the step: the message line takes
 // its new place at once, the hands and the bank keep theirs until the step has ended, and then
 // the table is laid out for the new size.
