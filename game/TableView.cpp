@@ -159,12 +159,6 @@ void CTableView::ResetScores() {
     table.bank.SetMoney(0);
 }
 
-bool CTableView::LayCardOnTable(CCard& card) {
-    const bool last = rules.LayCard(card);
-    AnimateCardToTable(card);
-    return last;
-}
-
 CStep CTableView::CardFromHandToTable(CCard& card, bool& last) {
     last = rules.LayCard(card);
     co_await CardToTableSlot(card);
@@ -187,11 +181,11 @@ void CTableView::PayStakeToBank(int seat) {
     table.bank.SetMoney(bank);
 }
 
-void CTableView::PayOut(int winner) {
+CStep CTableView::BankToWinner(int winner) {
     for (int n = table.bank.GetMoney() / CGameRules::kStake; n > 0; --n) {
         int bank = table.bank.GetMoney();
         table.bank.SetMoney(bank - CGameRules::kStake);
-        table.AnimMoneyToPlayer(winner);
+        co_await table.CoinToPlayer(winner);
         rules.PayOutStep(winner, bank);
     }
 }

@@ -145,7 +145,7 @@ void CChildView::OnCardClicked(CCard* card) {
     // Only while the user is to move: a step started at any other time would read the game
     // while another step changes it.
     if (card && awaitingUser)
-        RunStep([this, card] { UserMove(card); });
+        RunStep(UserMove(card));
 }
 
 bool CChildView::OnTimerMessage(std::uintptr_t id) {

@@ -57,9 +57,9 @@ void CChildView::DealCards() {
     ArmTurnTimer();
 }
 
-void CChildView::UserMove(CCard* card) {
+CStep CChildView::UserMove(CCard* card) {
     if (userMoveGuard.test_and_set())
-        return;
+        co_return;
     struct ClearGuard {
         std::atomic_flag& guard;
         ~ClearGuard() { guard.clear(); }
@@ -68,17 +68,19 @@ void CChildView::UserMove(CCard* card) {
     case CGameRules::Choice::Refused:
         table.messageLine.SetTempText(CGameRules::kRefusedText);
         table.messageLine.ShowText(true);
-        return;
+        co_return;
     case CGameRules::Choice::Ignored:
-        return;
+        co_return;
     case CGameRules::Choice::Accepted:
         break;
     }
     awaitingUser = false;
     table.messageLine.ShowText(false);
-    if (LayCardOnTable(*card)) {
-        RunStep([this] { EndGame(); });
-        return;
+    bool last = false;
+    co_await CardFromHandToTable(*card, last);
+    if (last) {
+        RunStep(EndGame());
+        co_return;
     }
     rules.playableCards.clear();
     table.RightPlayerCards(1);
@@ -95,7 +97,7 @@ CStep CChildView::ComputerMove() {
         co_await CardFromHandToTable(*card, last);
     table.RightPlayerCards(seat);
     if (last) {
-        RunStep([this] { EndGame(); });
+        RunStep(EndGame());
         co_return;
     }
     rules.playableCards.clear();
@@ -120,7 +122,7 @@ CStep CChildView::RollPlayer() {
     ArmTurnTimer();
 }
 
-void CChildView::EndGame() {
+CStep CChildView::EndGame() {
     const int winner = rules.currentPlayer;
     const bool over = rules.IsPartyOver(table.bank.GetMoney());
     CPlayer& player = table.Player(winner);
@@ -131,11 +133,11 @@ void CChildView::EndGame() {
         table.messageLine.ShowText(true);
     }
     player.SetNumberVictory(player.GetNumberVictory() + 1);
-    PayOut(winner);
+    co_await BankToWinner(winner);
     if (over) {
         table.messageLine.SetText("Партия закончена!!!");
         table.messageLine.ShowText(true);
-        PartyOverPause(timing::kPartyOverPause).Run();
+        co_await PartyOverPause(timing::kPartyOverPause);
     }
     statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
     if (over) {

@@ -39,9 +39,9 @@ TEST_F(ChildViewTest, TitleCountsTheGamesAndRollsShakeTheHands) {
     Settle();
 }
 
-// The computer's moves and rolls animate on the view's loop: their waits come on the loop's
-// thread, which the test drives, between its other messages.
-TEST_F(ChildViewTest, ComputerMovesAndRollsWaitOnTheLoopsThread) {
+// The moves and rolls animate on the view's loop: their waits come on the loop's thread, which
+// the test drives, between its other messages.
+TEST_F(ChildViewTest, MovesAndRollsWaitOnTheLoopsThread) {
     Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
     const std::thread::id loopThread = std::this_thread::get_id();
     std::atomic<int> loopWaits{0};
@@ -69,17 +69,15 @@ TEST_F(ChildViewTest, ResizeDuringAStepWaitsForItsEnd) {
     Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
     StartParty(100);
     ASSERT_TRUE(Play([this] { return PlayableUserCard(view) != nullptr; }));
-    std::atomic<bool> held{false};
-    std::atomic<bool> hold{true};
-    timing::SetWaitHook([&](timing::milliseconds) {
-        if (!held.exchange(true))
-            loop.PostTask([] {}); // the test's loop looks again
-        while (hold)
-            std::this_thread::sleep_for(1ms);
+    bool held = false;
+    bool hold = true;
+    timing::SetHoldHook([&] {
+        held = true;
+        return hold;
     });
     CCard* laid = PlayableUserCard(view);
     laid->OnLButtonDown(platform::MK_LBUTTON, {5, 5});
-    ASSERT_TRUE(loop.RunUntil([&] { return held.load(); }, 10s));
+    ASSERT_TRUE(loop.RunUntil([&] { return held; }, 10s));
     std::vector<std::pair<CCard*, platform::Point>> homes;
     for (int seat = 1; seat <= 4; ++seat)
         for (CCard* card : HandOf(view, seat))
@@ -144,19 +142,14 @@ TEST_F(ChildViewTest, NextGameDuringThePayoutCutsItShort) {
     Set(CPagePublicSetting::IDC_CHECK_ANIM, 0);
     Set(CPagePublicSetting::IDC_RADIO_MONEY300, 1);
     // The winner's coins are held in flight until the command stops them.
-    std::atomic<bool> paying{false};
-    timing::SetWaitHook([&](timing::milliseconds) {
-        if (view.nextGameEnabled == 1)
-            paying = true;
-        while (paying && !view.table.coin.staticStopProcess)
-            std::this_thread::sleep_for(1ms);
-    });
+    timing::SetHoldHook(
+        [&] { return view.nextGameEnabled == 1 && !view.table.coin.staticStopProcess; });
     StartParty(300);
     ASSERT_TRUE(Play([this] { return view.nextGameEnabled == 1 || PartyOver(); }));
     ASSERT_FALSE(PartyOver());
     ASSERT_FALSE(view.IsIdle()) << "the payout was over before the command";
     view.OnCommand(CChildView::ID_NEXT_GAME);
-    timing::SetWaitHook({});
+    timing::SetHoldHook({});
     EXPECT_TRUE(view.stopRequested);
     EXPECT_TRUE(view.table.coin.staticStopProcess);
     EXPECT_EQ(view.nextGameEnabled, 0);
