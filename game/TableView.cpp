@@ -174,10 +174,10 @@ CStep CTableView::CardToTableSlot(CCard& card) {
     card.SendToBottom();
 }
 
-void CTableView::PayStakeToBank(int seat) {
+CStep CTableView::StakeToBank(int seat) {
     int bank = table.bank.GetMoney();
     rules.PayStake(seat, bank);
-    table.AnimMoneyToBank(seat);
+    co_await table.CoinToBank(seat);
     table.bank.SetMoney(bank);
 }
 

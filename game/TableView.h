@@ -24,8 +24,8 @@
 // over them, and the steps. A step is an action that animates, counted in busySteps; the
 // view's thread never waits for one. A step given as a function runs on a worker thread of its
 // own; one given as a coroutine runs on the view's loop, resumed by its timers. Both ways live
-// side by side while the steps move onto the loop: Velkor's moves, rolls and game ends run
-// there, its deals and all of Marlink's steps still on their threads.
+// side by side while the steps move onto the loop: all of Velkor's run there, all of
+// Marlink's still on their threads.
 //
 // The table has one writer at a time: the running step while busySteps is above 0, the view's
 // thread otherwise. The pack order, the cards' owner and state, the seat positions and the
@@ -85,7 +85,8 @@ protected:
     // The card, already on the table by the rules, glides to its slot and opens there.
     void AnimateCardToTable(CCard& card) { CardToTableSlot(card).Run(); }
     CStep CardToTableSlot(CCard& card);
-    void PayStakeToBank(int seat);
+    void PayStakeToBank(int seat) { StakeToBank(seat).Run(); }
+    CStep StakeToBank(int seat);
     // The whole bank to the winner, a stake at a time.
     void PayOut(int winner) { BankToWinner(winner).Run(); }
     CStep BankToWinner(int winner);

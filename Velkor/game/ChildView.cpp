@@ -182,7 +182,7 @@ bool CChildView::OnTimerMessage(std::uintptr_t id) {
 void CChildView::StartNextGame() {
     // No click may start a move of the game that ends here beside the new one's start.
     awaitingUser = false;
-    RunStep([this] { StartGame(); });
+    RunStep(StartGame());
 }
 
 void CChildView::DropPendingTurn() {

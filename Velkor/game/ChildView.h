@@ -13,9 +13,8 @@
 // The game view of Velkor and its controller: it fills the main frame, owns the table and the
 // statistics window, and drives parties and games against three computer players. The window
 // side (messages, timers, commands) makes the turn decisions on the view's thread and starts
-// every action that animates as a step; it never waits for one. The moves, the rolls and the
-// game's end run on the view's loop as coroutines, the deals still on worker threads of their
-// own.
+// every action that animates as a step on the view's loop, a coroutine resumed by the loop's
+// timers; it never waits for one.
 //
 // Only one step works at a time: the turn timer is armed only at the end of a step, and the
 // next step is started only from its expiry, from a click while the user is to move, or as the
@@ -96,8 +95,8 @@ private:
 
     // The steps and what they share.
     void ResetParty();
-    void StartGame();
-    void DealCards();
+    CStep StartGame();
+    CStep DealCards();
     CStep UserMove(CCard* card);
     CStep ComputerMove();
     CStep RollPlayer();

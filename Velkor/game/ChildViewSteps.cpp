@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game steps: each runs on a worker thread of its own, or as a coroutine on the view's
-// loop, and animates there; the turn timer or the next step it starts takes the game on.
+// The game steps: each runs as a coroutine on the view's loop and animates there; the turn
+// timer or the next step it starts takes the game on.
 #include "Velkor/game/ChildView.h"
 #include "Velkor/game/ComputerPlayer.h"
 #include "tarvel/Timing.h"
@@ -37,21 +37,23 @@ void CChildView::ResetParty() {
         rules.currentPlayer = 2;
 }
 
-void CChildView::StartGame() {
+CStep CChildView::StartGame() {
     table.messageLine.ShowText(false);
     ++rules.gameNumber;
     SetTitle(std::string(kTitle) + " - Игра №" + IntToStr(rules.gameNumber));
     for (int seat = 1; seat <= table.numberPlayers; ++seat)
-        PayStakeToBank(seat);
-    DealCards();
+        co_await StakeToBank(seat);
+    co_await DealCards();
 }
 
-void CChildView::DealCards() {
+CStep CChildView::DealCards() {
+    bool again = false;
     do {
         table.pack.ShufflePack();
         table.pack.CardsToPack();
         table.DoDistr(rules.currentPlayer);
-    } while (table.Check4Nine4Tuz());
+        co_await table.CheckDeal(again);
+    } while (again);
     if (table.difficultGame)
         ComputerPlayer::ComputeWeights(table);
     ArmTurnTimer();

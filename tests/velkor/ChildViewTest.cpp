@@ -4,6 +4,7 @@
 #include "tarvel/dialogs/Registry.h"
 #include "tests/velkor/ChildViewFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -39,25 +40,29 @@ TEST_F(ChildViewTest, TitleCountsTheGamesAndRollsShakeTheHands) {
     Settle();
 }
 
-// The moves and rolls animate on the view's loop: their waits come on the loop's thread, which
-// the test drives, between its other messages.
-TEST_F(ChildViewTest, MovesAndRollsWaitOnTheLoopsThread) {
+// Every step of a party animates on the view's loop: the waits of the glides, turns, coin
+// flights and the party's end come on the loop's thread, which the test drives, and on no
+// step thread (the coin's spin and the bank's blink keep theirs).
+TEST_F(ChildViewTest, TheStepsOfAPartyWaitOnTheLoopsThreadOnly) {
     Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
     const std::thread::id loopThread = std::this_thread::get_id();
+    const std::vector<timing::milliseconds> stepWaits = {
+        timing::kMoveStepWait, timing::kTurnStepWait, timing::kCoinStepWait,
+        timing::kPartyOverPause};
     std::atomic<int> loopWaits{0};
-    timing::SetWaitHook([&](timing::milliseconds) {
+    std::atomic<int> stepThreadWaits{0};
+    timing::SetWaitHook([&](timing::milliseconds d) {
         if (std::this_thread::get_id() == loopThread)
             ++loopWaits;
+        else if (std::find(stepWaits.begin(), stepWaits.end(), d) != stepWaits.end())
+            ++stepThreadWaits;
     });
     StartParty(100);
-    ASSERT_TRUE(Play([&] {
-        if (view.nextGameEnabled == 1 && view.IsIdle())
-            view.OnCommand(CChildView::ID_NEXT_GAME);
-        return view.ledger.rollsSeen > 0 || PartyOver();
-    }));
+    ASSERT_TRUE(PlayParty());
     timing::SetWaitHook({});
     EXPECT_GT(view.ledger.rollsSeen, 0);
     EXPECT_GT(loopWaits.load(), 0);
+    EXPECT_EQ(stepThreadWaits.load(), 0);
     EXPECT_EQ(view.ledger.failure, "");
     Settle();
 }
