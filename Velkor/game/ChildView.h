@@ -18,8 +18,9 @@
 //
 // Only one step works at a time: the turn timer is armed only at the end of a step, and the
 // next step is started only from its expiry, from a click while the user is to move, or as the
-// last act of a move. The game state needs no lock for that reason; what both sides read
-// (the step count, the flags) is atomic.
+// last act of a move. The game state needs no lock for that reason, and a step running
+// between its pauses has the table to itself; the step count and the flags stay atomic while
+// the coin's spin and the bank's blink keep threads of their own.
 class CChildView : public CTableView {
 public:
     // Commands.
