@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <utility>
 
 using platform::LPARAM;
@@ -29,6 +30,8 @@ void CTableView::Shutdown() {
     if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
         loop->RunUntil([this] { return busySteps == 0; }, kStepsEnd);
     steps.JoinAll();
+    // Without the loop's thread a step on it is left suspended: it goes here, never resumed.
+    loopSteps.clear();
 }
 
 bool CTableView::IsIdle() const {
@@ -60,6 +63,34 @@ void CTableView::RunStep(std::function<void()> step) {
     }
 }
 
+void CTableView::RunStep(CStep step) {
+    platform::MessageLoop* loop = GetLoop();
+    // Without a loop the step does not run, as one without a thread.
+    if (!loop)
+        return;
+    loopSteps.push_back(std::make_shared<CStep>(
+        Counted(std::make_unique<CRunningCount>(busySteps), std::move(step))));
+    loop->PostTask([loop, started = std::weak_ptr<CStep>(loopSteps.back())] {
+        if (const std::shared_ptr<CStep> step = started.lock())
+            step->Start(*loop);
+    });
+}
+
+// A step that throws still ends, so that the game is not left waiting; what it threw comes
+// out of the view's handling of its end.
+CStep CTableView::Counted(std::unique_ptr<CRunningCount> running, CStep body) {
+    std::exception_ptr error;
+    try {
+        co_await std::move(body);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    running.reset();
+    PostMessage(WM_STEP_ENDED);
+    if (error)
+        std::rethrow_exception(error);
+}
+
 LRESULT CTableView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_STEP_ENDED) {
         OnStepEnded();
@@ -77,6 +108,12 @@ void CTableView::WhenTableFree(std::function<void()> work) {
 }
 
 void CTableView::OnStepEnded() {
+    loopSteps.remove_if([](const std::shared_ptr<CStep>& step) {
+        if (!step->Done())
+            return false;
+        step->Rethrow();
+        return true;
+    });
     // A step that started another has not given the table back yet.
     while (busySteps == 0 && !tableWork.empty()) {
         std::function<void()> work = std::move(tableWork.front());
@@ -122,10 +159,9 @@ void CTableView::ResetScores() {
     table.bank.SetMoney(0);
 }
 
-bool CTableView::LayCardOnTable(CCard& card) {
-    const bool last = rules.LayCard(card);
-    AnimateCardToTable(card);
-    return last;
+CStep CTableView::CardFromHandToTable(CCard& card, bool& last) {
+    last = rules.LayCard(card);
+    co_await CardToTableSlot(card);
 }
 
 CStep CTableView::CardToTableSlot(CCard& card) {
@@ -138,18 +174,18 @@ CStep CTableView::CardToTableSlot(CCard& card) {
     card.SendToBottom();
 }
 
-void CTableView::PayStakeToBank(int seat) {
+CStep CTableView::StakeToBank(int seat) {
     int bank = table.bank.GetMoney();
     rules.PayStake(seat, bank);
-    table.AnimMoneyToBank(seat);
+    co_await table.CoinToBank(seat);
     table.bank.SetMoney(bank);
 }
 
-void CTableView::PayOut(int winner) {
+CStep CTableView::BankToWinner(int winner) {
     for (int n = table.bank.GetMoney() / CGameRules::kStake; n > 0; --n) {
         int bank = table.bank.GetMoney();
         table.bank.SetMoney(bank - CGameRules::kStake);
-        table.AnimMoneyToPlayer(winner);
+        co_await table.CoinToPlayer(winner);
         rules.PayOutStep(winner, bank);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Point.h"
 #include "platform/core/Size.h"
 #include "platform/core/Wnd.h"
+#include "tarvel/RunningCount.h"
 #include "tarvel/Step.h"
 #include "tarvel/dialogs/GameStatistics.h"
 #include "tarvel/players/AnimationThreads.h"
@@ -13,13 +14,18 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 // What the game views of both programs share: the table, the statistics window and the rules
-// over them, and the steps. A step is an action that animates; it runs on a worker thread of
-// its own, counted in busySteps, and the view's thread never waits for one.
+// over them, and the steps. A step is an action that animates, counted in busySteps; the
+// view's thread never waits for one. A step given as a function runs on a worker thread of its
+// own; one given as a coroutine runs on the view's loop, resumed by its timers. Both ways live
+// side by side while the steps move onto the loop: all of Velkor's run there, all of
+// Marlink's still on their threads.
 //
 // The table has one writer at a time: the running step while busySteps is above 0, the view's
 // thread otherwise. The pack order, the cards' owner and state, the seat positions and the
@@ -62,6 +68,9 @@ protected:
     // Counted in busySteps from this call on, so that the view is never seen idle between a
     // move and the end of the game it starts.
     void RunStep(std::function<void()> step);
+    // The same for a step on the view's loop: it starts at the loop's next turn, as a step's
+    // thread would, so that its caller finishes first.
+    void RunStep(CStep step);
     // Runs work on the table now when no step runs, else once the steps have ended, in order.
     void WhenTableFree(std::function<void()> work);
     void LayOutTable(int cx, int cy);
@@ -70,15 +79,17 @@ protected:
     // empty.
     void ResetScores();
 
-    // The moves of a step. The card leaves its hand for its table slot; true when it was the
-    // mover's last card.
-    bool LayCardOnTable(CCard& card);
+    // The moves of a step. The card leaves its hand for its table slot; last tells whether it
+    // was the mover's last card.
+    CStep CardFromHandToTable(CCard& card, bool& last);
     // The card, already on the table by the rules, glides to its slot and opens there.
     void AnimateCardToTable(CCard& card) { CardToTableSlot(card).Run(); }
     CStep CardToTableSlot(CCard& card);
-    void PayStakeToBank(int seat);
+    void PayStakeToBank(int seat) { StakeToBank(seat).Run(); }
+    CStep StakeToBank(int seat);
     // The whole bank to the winner, a stake at a time.
-    void PayOut(int winner);
+    void PayOut(int winner) { BankToWinner(winner).Run(); }
+    CStep BankToWinner(int winner);
     // The seat's hand cards in the order they jump when their player rolls: from the last pack
     // index to the first, the user's from left to right.
     std::vector<CCard*> ShakeOrder(int seat) const;
@@ -94,9 +105,14 @@ protected:
 
 private:
     void OnStepEnded();
+    // The step on the loop with its count and its end's message.
+    CStep Counted(std::unique_ptr<CRunningCount> running, CStep body);
 
     // One thread per step, joined before the view goes.
     CAnimationThreads steps;
+    // The steps on the loop; shared with the task that starts each, which finds it gone when
+    // the view has dropped it first.
+    std::list<std::shared_ptr<CStep>> loopSteps;
     // What waits for the table, on the view's thread only; a resize keeps only its last size.
     std::vector<std::function<void()>> tableWork;
     std::optional<platform::Size> pendingSize;

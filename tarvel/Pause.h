@@ -9,9 +9,9 @@
 
 // A step's pause of d at the pace of tarvel/Timing.h: co_await CPause(d). In a step run
 // inline it is timing::Wait(d). In a step started on a loop it calls the wait hook the same
-// way, on the loop's thread (so a hook that blocks there blocks the loop), then arms a single
-// timer of the loop for the paced time, or at no pace posts the resumption to the loop's next
-// turn, and returns to the loop.
+// way, on the loop's thread (so a hook that blocks there blocks the loop), waits on the loop
+// while the hold hook holds it, then arms a single timer of the loop for the paced time, or at
+// no pace posts the resumption to the loop's next turn, and returns to the loop.
 class CPause {
 public:
     explicit CPause(std::chrono::milliseconds d) : duration_(d) {}

@@ -20,6 +20,8 @@ std::shared_ptr<const WaitHook> CurrentHook() {
     return gHook;
 }
 
+std::shared_ptr<const HoldHook> gHoldHook;
+
 } // namespace
 
 void SetPace(double pace) {
@@ -30,6 +32,21 @@ void SetWaitHook(WaitHook hook) {
     auto shared = hook ? std::make_shared<const WaitHook>(std::move(hook)) : nullptr;
     std::lock_guard lock(gHookMutex);
     gHook = std::move(shared);
+}
+
+void SetHoldHook(HoldHook hook) {
+    auto shared = hook ? std::make_shared<const HoldHook>(std::move(hook)) : nullptr;
+    std::lock_guard lock(gHookMutex);
+    gHoldHook = std::move(shared);
+}
+
+bool IsHeld() {
+    std::shared_ptr<const HoldHook> hook;
+    {
+        std::lock_guard lock(gHookMutex);
+        hook = gHoldHook;
+    }
+    return hook && (*hook)();
 }
 
 void Wait(milliseconds d) {

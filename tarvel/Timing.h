@@ -56,6 +56,14 @@ void SetPace(double pace);
 using WaitHook = std::function<void(milliseconds)>;
 void SetWaitHook(WaitHook hook);
 
+// A pause on a message loop is held, without blocking the loop, while this hook, asked on the
+// loop's thread at its start and again every kHoldLook, says true; a test holds an animation
+// on the loop with it as a wait hook holds one on a worker. An empty hook removes it.
+using HoldHook = std::function<bool()>;
+void SetHoldHook(HoldHook hook);
+bool IsHeld();
+constexpr milliseconds kHoldLook{1};
+
 // Blocks the calling thread for d at the current pace: RunWaitHook, then Paced(d).
 void Wait(milliseconds d);
 // What Wait does before it waits, for a pause that does not block: calls the hook with d.

@@ -145,7 +145,7 @@ void CChildView::OnCardClicked(CCard* card) {
     // Only while the user is to move: a step started at any other time would read the game
     // while another step changes it.
     if (card && awaitingUser)
-        RunStep([this, card] { UserMove(card); });
+        RunStep(UserMove(card));
 }
 
 bool CChildView::OnTimerMessage(std::uintptr_t id) {
@@ -182,7 +182,7 @@ bool CChildView::OnTimerMessage(std::uintptr_t id) {
 void CChildView::StartNextGame() {
     // No click may start a move of the game that ends here beside the new one's start.
     awaitingUser = false;
-    RunStep([this] { StartGame(); });
+    RunStep(StartGame());
 }
 
 void CChildView::DropPendingTurn() {
@@ -203,13 +203,13 @@ void CChildView::ArmTurnTimer() {
 void CChildView::TurnDecision() {
     const bool opening = rules.NextPlayer();
     if (!opening && !rules.BuildPlayableCards(rules.currentPlayer)) {
-        RunStep([this] { RollPlayer(); });
+        RunStep(RollPlayer());
         return;
     }
     if (rules.currentPlayer == 1)
         ShowYourTurn();
     else
-        RunStep([this] { ComputerMove(); });
+        RunStep(ComputerMove());
 }
 
 void CChildView::ShowYourTurn() {

@@ -13,12 +13,14 @@
 // The game view of Velkor and its controller: it fills the main frame, owns the table and the
 // statistics window, and drives parties and games against three computer players. The window
 // side (messages, timers, commands) makes the turn decisions on the view's thread and starts
-// every action that animates as a step on a worker thread of its own; it never waits for one.
+// every action that animates as a step on the view's loop, a coroutine resumed by the loop's
+// timers; it never waits for one.
 //
 // Only one step works at a time: the turn timer is armed only at the end of a step, and the
 // next step is started only from its expiry, from a click while the user is to move, or as the
-// last act of a move. The game state needs no lock for that reason; what both sides read
-// (the step count, the flags) is atomic.
+// last act of a move. The game state needs no lock for that reason, and a step running
+// between its pauses has the table to itself; the step count and the flags stay atomic while
+// the coin's spin and the bank's blink keep threads of their own.
 class CChildView : public CTableView {
 public:
     // Commands.
@@ -94,13 +96,13 @@ private:
 
     // The steps and what they share.
     void ResetParty();
-    void StartGame();
-    void DealCards();
-    void UserMove(CCard* card);
-    void ComputerMove();
-    void RollPlayer();
-    void EndGame();
-    void ShakeHand(int seat);
+    CStep StartGame();
+    CStep DealCards();
+    CStep UserMove(CCard* card);
+    CStep ComputerMove();
+    CStep RollPlayer();
+    CStep EndGame();
+    CStep ShakeHand(int seat);
 
     // The click guard: set while a user's move is working.
     std::atomic_flag userMoveGuard;

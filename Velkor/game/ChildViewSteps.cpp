@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game steps: each runs on a worker thread of its own and animates on it; the turn timer
-// or the next step it starts takes the game on.
+// The game steps: each runs as a coroutine on the view's loop and animates there; the turn
+// timer or the next step it starts takes the game on.
 #include "Velkor/game/ChildView.h"
 #include "Velkor/game/ComputerPlayer.h"
 #include "tarvel/Timing.h"
@@ -37,29 +37,31 @@ void CChildView::ResetParty() {
         rules.currentPlayer = 2;
 }
 
-void CChildView::StartGame() {
+CStep CChildView::StartGame() {
     table.messageLine.ShowText(false);
     ++rules.gameNumber;
     SetTitle(std::string(kTitle) + " - Игра №" + IntToStr(rules.gameNumber));
     for (int seat = 1; seat <= table.numberPlayers; ++seat)
-        PayStakeToBank(seat);
-    DealCards();
+        co_await StakeToBank(seat);
+    co_await DealCards();
 }
 
-void CChildView::DealCards() {
+CStep CChildView::DealCards() {
+    bool again = false;
     do {
         table.pack.ShufflePack();
         table.pack.CardsToPack();
         table.DoDistr(rules.currentPlayer);
-    } while (table.Check4Nine4Tuz());
+        co_await table.CheckDeal(again);
+    } while (again);
     if (table.difficultGame)
         ComputerPlayer::ComputeWeights(table);
     ArmTurnTimer();
 }
 
-void CChildView::UserMove(CCard* card) {
+CStep CChildView::UserMove(CCard* card) {
     if (userMoveGuard.test_and_set())
-        return;
+        co_return;
     struct ClearGuard {
         std::atomic_flag& guard;
         ~ClearGuard() { guard.clear(); }
@@ -68,57 +70,61 @@ void CChildView::UserMove(CCard* card) {
     case CGameRules::Choice::Refused:
         table.messageLine.SetTempText(CGameRules::kRefusedText);
         table.messageLine.ShowText(true);
-        return;
+        co_return;
     case CGameRules::Choice::Ignored:
-        return;
+        co_return;
     case CGameRules::Choice::Accepted:
         break;
     }
     awaitingUser = false;
     table.messageLine.ShowText(false);
-    if (LayCardOnTable(*card)) {
-        RunStep([this] { EndGame(); });
-        return;
+    bool last = false;
+    co_await CardFromHandToTable(*card, last);
+    if (last) {
+        RunStep(EndGame());
+        co_return;
     }
     rules.playableCards.clear();
     table.RightPlayerCards(1);
     ArmTurnTimer();
 }
 
-void CChildView::ComputerMove() {
+CStep CChildView::ComputerMove() {
     const int seat = rules.currentPlayer;
     const PlayableCard entry = ComputerPlayer::ChooseCard(rules.playableCards, table.difficultGame);
     CCard* card = ComputerPlayer::FindHandCard(table, seat, entry);
     // The list is built from the hand, so the card is always there; the game goes on if not.
-    const bool last = card && LayCardOnTable(*card);
+    bool last = false;
+    if (card)
+        co_await CardFromHandToTable(*card, last);
     table.RightPlayerCards(seat);
     if (last) {
-        RunStep([this] { EndGame(); });
-        return;
+        RunStep(EndGame());
+        co_return;
     }
     rules.playableCards.clear();
     ArmTurnTimer();
 }
 
-void CChildView::ShakeHand(int seat) {
+CStep CChildView::ShakeHand(int seat) {
     const platform::Point offset = ShakeOffset(seat);
     for (CCard* card : ShakeOrder(seat))
-        Jump(*card, offset);
+        co_await JumpAndBack(*card, offset);
 }
 
-void CChildView::RollPlayer() {
+CStep CChildView::RollPlayer() {
     const int seat = rules.currentPlayer;
-    ShakeHand(seat);
+    co_await ShakeHand(seat);
     int bank = table.bank.GetMoney();
     if (rules.Roll(seat, bank)) {
-        table.AnimMoneyToBank(seat);
+        co_await table.CoinToBank(seat);
         table.bank.SetMoney(bank);
     }
     statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
     ArmTurnTimer();
 }
 
-void CChildView::EndGame() {
+CStep CChildView::EndGame() {
     const int winner = rules.currentPlayer;
     const bool over = rules.IsPartyOver(table.bank.GetMoney());
     CPlayer& player = table.Player(winner);
@@ -129,11 +135,11 @@ void CChildView::EndGame() {
         table.messageLine.ShowText(true);
     }
     player.SetNumberVictory(player.GetNumberVictory() + 1);
-    PayOut(winner);
+    co_await BankToWinner(winner);
     if (over) {
         table.messageLine.SetText("Партия закончена!!!");
         table.messageLine.ShowText(true);
-        PartyOverPause(timing::kPartyOverPause).Run();
+        co_await PartyOverPause(timing::kPartyOverPause);
     }
     statistics.SetStatistics(table.players.data(), table.numberPlayers, rules.gameNumber);
     if (over) {

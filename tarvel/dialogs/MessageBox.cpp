@@ -142,6 +142,14 @@ int CMessageBox::DoModal(const Request& request) {
     return window_->Run(request, parent);
 }
 
+void CMessageBox::Ask(const Request& request, std::function<void(int)> answered) {
+    if (const AnswerHook hook = CurrentAnswerHook()) {
+        answered(closed_ ? kEnded : hook(request, parent));
+        return;
+    }
+    window_->Ask(request, parent, std::move(answered));
+}
+
 void CMessageBox::EndDialog(int result) {
     window_->End(result);
 }

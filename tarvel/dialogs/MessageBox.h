@@ -79,6 +79,9 @@ public:
     public:
         virtual ~Window() = default;
         virtual int Run(const Request& request, platform::Wnd* parent) = 0;
+        // Shows request without waiting for it: answered gets its answer once, on any thread.
+        virtual void Ask(const Request& request, platform::Wnd* parent,
+                         std::function<void(int)> answered) = 0;
         virtual void End(int result) = 0;
         virtual void Close() = 0;
     };
@@ -109,6 +112,9 @@ public:
     // or the close box, 0 when it was ended from outside, replaced, or could not show. From
     // another thread than the display's it is shown there and the caller waits for the answer.
     int DoModal(const Request& request);
+    // The same without waiting: answered gets the answer once, on any thread, when the box is
+    // answered, ended, replaced or closed.
+    void Ask(const Request& request, std::function<void(int)> answered);
     // Ends the box open or on its way with result; nothing when there is none.
     void EndDialog(int result);
     // Ends the box open with 0 and answers every later request with 0 at once, showing

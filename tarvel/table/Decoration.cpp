@@ -2,6 +2,7 @@
 #include "tarvel/table/Decoration.h"
 
 #include "platform/core/Desktop.h"
+#include "tarvel/dialogs/BoxAnswer.h"
 #include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
 
@@ -266,6 +267,12 @@ int CDecoration::GetNumberPlayerCards(int seat) const {
 }
 
 bool CDecoration::Check4Nine4Tuz() {
+    bool again = false;
+    CheckDeal(again).Run();
+    return again;
+}
+
+CStep CDecoration::CheckDeal(bool& repeat) {
     // Right after a deal every dealt card is in a hand, so the owner alone tells the hand.
     int aceSeat = 0;
     int nineSeat = 0;
@@ -297,14 +304,19 @@ bool CDecoration::Check4Nine4Tuz() {
         dealMessage = "У игрока " + Player(nineSeat).GetName() + " выпало 4 девятки!\n" + again;
     else
         dealMessage.clear();
-    if (dealMessage.empty()) {
+    repeat = !dealMessage.empty();
+    if (!repeat) {
         EndMessageWnd();
-        return false;
+        co_return;
     }
     OpenHand(aceSeat);
     OpenHand(nineSeat);
-    MessageWnd(dealMessage, static_cast<int>(CMessageBox::kOneButton));
-    return true;
+    if (!messageWindow)
+        co_return;
+    // Named, not a temporary of the co_await: the compiler destroys such a temporary's members
+    // twice.
+    CBoxAnswer answer(*messageWindow, {dealMessage, CMessageBox::kOneButton});
+    co_await answer;
 }
 
 void CDecoration::OpenHand(int seat) {

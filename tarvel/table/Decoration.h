@@ -139,6 +139,8 @@ public:
     // concerned are opened and the message has been shown and closed. Otherwise a message
     // still shown is closed. DealMessage() holds the text (empty when the deal stands).
     bool Check4Nine4Tuz();
+    // The same as a step: the box is awaited; repeat tells whether the deal must be repeated.
+    CStep CheckDeal(bool& repeat);
     const std::string& DealMessage() const { return dealMessage; }
 
     // Seats outside 1 .. 4 are taken as the nearest seat, so no caller reads past the table.

@@ -212,4 +212,34 @@ TEST(StepLoopTest, DestroyedWhilePausedFreesItsFramesAndIsNeverResumed) {
     }
 }
 
+// A held pause leaves the loop free for everything else and keeps its step until the hold is
+// lifted; a step destroyed meanwhile is not resumed by the looks that follow.
+TEST(StepLoopTest, AHeldPauseKeepsItsStepWithoutBlockingTheLoop) {
+    const TestPace pace;
+    MessageLoop loop;
+    Log log;
+    bool hold = true;
+    timing::SetHoldHook([&] { return hold; });
+    CStep held = Leaf(log, "held", 1, 5ms);
+    held.Start(loop);
+    {
+        CStep dropped = Leaf(log, "dropped", 1, 5ms);
+        dropped.Start(loop);
+    }
+    bool otherWork = false;
+    loop.PostTask([&] { otherWork = true; });
+    ASSERT_TRUE(loop.RunUntil([&] { return otherWork; }, 30s));
+    // Several looks go by, all still held.
+    int looks = 0;
+    loop.PostTaskAfter(5 * timing::kHoldLook, [&] { ++looks; });
+    ASSERT_TRUE(loop.RunUntil([&] { return looks > 0; }, 30s));
+    EXPECT_FALSE(held.Done());
+
+    hold = false;
+    ASSERT_TRUE(loop.RunUntil([&] { return held.Done(); }, 30s));
+    ASSERT_TRUE(loop.RunUntil([&] { return !loop.NextTimerDue(); }, 30s));
+    loop.ProcessPending();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"held1", "dropped1", "held end"}));
+}
+
 } // namespace

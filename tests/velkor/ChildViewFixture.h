@@ -13,9 +13,9 @@
 #include <string>
 #include <unistd.h>
 
-// The game view as a model, with the message loop driven by the test and the steps on their
-// own threads. The user's clicks are the card windows' own click messages; the message window
-// answers as a user who closes it ("Нет" to the new-party question).
+// The game view as a model, with the message loop driven by the test, the steps on it. The user's
+// clicks are the card windows' own click messages; the message window answers as a user who closes
+// it ("Нет" to the new-party question).
 
 // The settings files of the build with a display go to a folder of this process.
 inline const std::filesystem::path kConfig = [] {

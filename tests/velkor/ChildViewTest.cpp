@@ -4,6 +4,7 @@
 #include "tarvel/dialogs/Registry.h"
 #include "tests/velkor/ChildViewFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -39,6 +40,33 @@ TEST_F(ChildViewTest, TitleCountsTheGamesAndRollsShakeTheHands) {
     Settle();
 }
 
+// Every step of a party animates on the view's loop: the waits of the glides, turns, coin
+// flights and the party's end come on the loop's thread, which the test drives, and on no
+// step thread (the coin's spin and the bank's blink keep theirs).
+TEST_F(ChildViewTest, TheStepsOfAPartyWaitOnTheLoopsThreadOnly) {
+    Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
+    const std::thread::id loopThread = std::this_thread::get_id();
+    const std::vector<timing::milliseconds> stepWaits = {
+        timing::kMoveStepWait, timing::kTurnStepWait, timing::kCoinStepWait,
+        timing::kPartyOverPause};
+    std::atomic<int> loopWaits{0};
+    std::atomic<int> stepThreadWaits{0};
+    timing::SetWaitHook([&](timing::milliseconds d) {
+        if (std::this_thread::get_id() == loopThread)
+            ++loopWaits;
+        else if (std::find(stepWaits.begin(), stepWaits.end(), d) != stepWaits.end())
+            ++stepThreadWaits;
+    });
+    StartParty(100);
+    ASSERT_TRUE(PlayParty());
+    timing::SetWaitHook({});
+    EXPECT_GT(view.ledger.rollsSeen, 0);
+    EXPECT_GT(loopWaits.load(), 0);
+    EXPECT_EQ(stepThreadWaits.load(), 0);
+    EXPECT_EQ(view.ledger.failure, "");
+    Settle();
+}
+
 // A resize while a step moves the cards leaves the table to the step: the message line takes
 // its new place at once, the hands and the bank keep theirs until the step has ended, and then
 // the table is laid out for the new size.
@@ -46,17 +74,15 @@ TEST_F(ChildViewTest, ResizeDuringAStepWaitsForItsEnd) {
     Set(CPagePublicSetting::IDC_SLIDER_RATE, 0);
     StartParty(100);
     ASSERT_TRUE(Play([this] { return PlayableUserCard(view) != nullptr; }));
-    std::atomic<bool> held{false};
-    std::atomic<bool> hold{true};
-    timing::SetWaitHook([&](timing::milliseconds) {
-        if (!held.exchange(true))
-            loop.PostTask([] {}); // the test's loop looks again
-        while (hold)
-            std::this_thread::sleep_for(1ms);
+    bool held = false;
+    bool hold = true;
+    timing::SetHoldHook([&] {
+        held = true;
+        return hold;
     });
     CCard* laid = PlayableUserCard(view);
     laid->OnLButtonDown(platform::MK_LBUTTON, {5, 5});
-    ASSERT_TRUE(loop.RunUntil([&] { return held.load(); }, 10s));
+    ASSERT_TRUE(loop.RunUntil([&] { return held; }, 10s));
     std::vector<std::pair<CCard*, platform::Point>> homes;
     for (int seat = 1; seat <= 4; ++seat)
         for (CCard* card : HandOf(view, seat))
@@ -121,19 +147,14 @@ TEST_F(ChildViewTest, NextGameDuringThePayoutCutsItShort) {
     Set(CPagePublicSetting::IDC_CHECK_ANIM, 0);
     Set(CPagePublicSetting::IDC_RADIO_MONEY300, 1);
     // The winner's coins are held in flight until the command stops them.
-    std::atomic<bool> paying{false};
-    timing::SetWaitHook([&](timing::milliseconds) {
-        if (view.nextGameEnabled == 1)
-            paying = true;
-        while (paying && !view.table.coin.staticStopProcess)
-            std::this_thread::sleep_for(1ms);
-    });
+    timing::SetHoldHook(
+        [&] { return view.nextGameEnabled == 1 && !view.table.coin.staticStopProcess; });
     StartParty(300);
     ASSERT_TRUE(Play([this] { return view.nextGameEnabled == 1 || PartyOver(); }));
     ASSERT_FALSE(PartyOver());
     ASSERT_FALSE(view.IsIdle()) << "the payout was over before the command";
     view.OnCommand(CChildView::ID_NEXT_GAME);
-    timing::SetWaitHook({});
+    timing::SetHoldHook({});
     EXPECT_TRUE(view.stopRequested);
     EXPECT_TRUE(view.table.coin.staticStopProcess);
     EXPECT_EQ(view.nextGameEnabled, 0);

@@ -253,14 +253,13 @@ TEST_F(MainFrameQtTest, CloseDuringAMoveWaitsAndKeepsEverything) {
     View().OnCommand(CChildView::ID_NEW_PARTY);
     // The user's move is held in its glide until the close stops it.
     ASSERT_TRUE(WaitFor([&] { return View().awaitingUser && View().IsIdle(); }));
-    std::atomic<bool> held{false};
-    timing::SetWaitHook([&](timing::milliseconds) {
+    bool held = false;
+    timing::SetHoldHook([&] {
         held = true;
-        while (!View().table.pack.animations.staticStopProcess)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !View().table.pack.animations.staticStopProcess;
     });
     QTest::mouseClick(Widget(*PlayableUserCard(View())), Qt::LeftButton, {}, QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held; }, 10000));
     ASSERT_FALSE(View().IsIdle());
     View().table.OnPublicSetting(CPagePublicSetting::IDC_SLIDER_RATE, 300);
 

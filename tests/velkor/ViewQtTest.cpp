@@ -160,18 +160,17 @@ TEST_F(ViewQtTest, NewPartyDuringAPartyAsksFirst) {
     // old party's and must not run beside the new party's start. The move is held until then.
     ASSERT_TRUE(Play([this] { return PlayableUserCard(view) != nullptr; }));
     Set(CPagePublicSetting::IDC_CHECK_ANIM, 1);
-    std::atomic<bool> held{false};
-    timing::SetWaitHook([&](timing::milliseconds) {
+    bool held = false;
+    timing::SetHoldHook([&] {
         held = true;
-        while (!view.table.pack.animations.staticStopProcess)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !view.table.pack.animations.staticStopProcess;
     });
     Click(*PlayableUserCard(view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held; }, 10000));
     answerer.answer = "Да";
     view.OnCommand(CChildView::ID_NEW_PARTY);
     answerer.answer = "ОК";
-    timing::SetWaitHook({});
+    timing::SetHoldHook({});
     EXPECT_TRUE(view.stopRequested);
     // The turn tick still armed is swallowed, so the next check is the new party's.
     view.ledger.StartParty(4, 300);

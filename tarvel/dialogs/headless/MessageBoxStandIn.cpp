@@ -12,6 +12,10 @@ public:
     int Run(const CMessageBox::Request& request, platform::Wnd* /*parent*/) override {
         return closed_ ? CMessageBox::kEnded : CMessageBox::UnattendedAnswer(request.flags);
     }
+    void Ask(const CMessageBox::Request& request, platform::Wnd* parent,
+             std::function<void(int)> answered) override {
+        answered(Run(request, parent));
+    }
     void End(int /*result*/) override {}
     void Close() override { closed_ = true; }
 

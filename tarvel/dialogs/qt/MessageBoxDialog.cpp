@@ -15,6 +15,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -117,10 +118,20 @@ void OnDisplay(std::function<void()> task) {
 // display and the dialog's connections own it: a request dropped on its way breaks its
 // promise, which answers 0 too.
 struct Asked {
-    explicit Asked(const CMessageBox::Request& request) : request(request) {}
+    explicit Asked(const CMessageBox::Request& request, std::function<void(int)> answered = {})
+        : request(request), answered(std::move(answered)) {}
+    // An asker that does not wait hears of a request dropped on its way as of one ended.
+    ~Asked() {
+        if (answered)
+            Give(CMessageBox::kEnded);
+    }
 
     void Give(int result) {
-        if (!given.exchange(true))
+        if (given.exchange(true))
+            return;
+        if (answered)
+            answered(result);
+        else
             promise.set_value(result);
     }
     // Answers result and closes the dialog if it shows.
@@ -134,6 +145,8 @@ struct Asked {
     }
 
     const CMessageBox::Request request;
+    // The asker that does not wait, or else the promise of the one that does.
+    const std::function<void(int)> answered;
     std::promise<int> promise;
     std::atomic<bool> given{false};
     QPointer<MessageBoxDialog> dialog; // on the display's thread only
@@ -187,6 +200,20 @@ public:
         } catch (const std::future_error&) {
             return CMessageBox::kEnded; // dropped before the box could show
         }
+    }
+
+    void Ask(const CMessageBox::Request& request, platform::Wnd* parent,
+             std::function<void(int)> answered) override {
+        auto asked = std::make_shared<Asked>(request, std::move(answered));
+        if (!Take(asked)) {
+            asked->Give(CMessageBox::kEnded);
+            return;
+        }
+        if (!HasDisplay()) {
+            asked->Give(CMessageBox::UnattendedAnswer(request.flags));
+            return;
+        }
+        OnDisplay([asked = std::move(asked), parent] { Show(asked, parent); });
     }
 
     void End(int result) override { EndCurrent(result, false); }

@@ -5,6 +5,7 @@
 #include "platform/core/Desktop.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
+#include "tarvel/dialogs/BoxAnswer.h"
 #include "tarvel/dialogs/MessageBox.h"
 #include "tarvel/dialogs/qt/MessageBoxDialog.h"
 #include "tarvel/resources/Resources.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using platform::Rect;
@@ -313,6 +315,54 @@ TEST_F(MessageBoxQtTest, ClosedBoxEndsTheOpenOneAndShowsNoMore) {
     EXPECT_EQ(late, 0);
     loop.ProcessPending();
     EXPECT_EQ(OpenBox(), nullptr);
+}
+
+CStep AwaitBox(CMessageBox& box, Request request, int& answer) {
+    CBoxAnswer asked(box, std::move(request));
+    answer = co_await asked;
+}
+
+// A step on the display's loop waits for its box without blocking the loop, and goes on with
+// the answer of a click, of the box ended from outside, or of the box closed (the last case:
+// a closed box stays closed).
+TEST_F(MessageBoxQtTest, AStepOnTheLoopAwaitsItsBoxWithoutBlockingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(MessageBoxDialog&)> act;
+        int answer;
+    };
+    const Case cases[] = {
+        {"click", [](MessageBoxDialog& d) { QTest::mouseClick(Button(d, "ОК"), Qt::LeftButton); },
+         1},
+        {"ended", [&](MessageBoxDialog&) { box.EndDialog(CMessageBox::kFirst); }, 1},
+        {"closed", [&](MessageBoxDialog&) { box.Close(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int answer = -1;
+        CStep step = AwaitBox(box, {"Сдать карты заново!", CMessageBox::kOneButton}, answer);
+        step.Start(loop);
+        ASSERT_TRUE(QTest::qWaitFor([] { return OpenBox() != nullptr; }, 10000));
+        loop.ProcessPending();
+        EXPECT_FALSE(step.Done()) << "the step waits, the loop does not";
+        c.act(*OpenBox());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return step.Done(); }, 10000));
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+// A step destroyed while its box shows is not resumed by the answer that comes later.
+TEST_F(MessageBoxQtTest, AStepGoneWhileItsBoxShowsHearsNoAnswer) {
+    int answer = -1;
+    {
+        CStep step = AwaitBox(box, {"Ждём ответа", CMessageBox::kOkCancel}, answer);
+        step.Start(loop);
+        ASSERT_TRUE(QTest::qWaitFor([] { return OpenBox() != nullptr; }, 10000));
+    }
+    box.EndDialog(CMessageBox::kFirst);
+    ASSERT_TRUE(QTest::qWaitFor([] { return OpenBox() == nullptr; }, 10000));
+    loop.ProcessPending();
+    EXPECT_EQ(answer, -1);
 }
 
 TEST_F(MessageBoxQtTest, ScreenshotOfTwoLines) {
