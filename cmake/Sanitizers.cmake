@@ -9,8 +9,10 @@ elseif(VELKOR_SANITIZE STREQUAL "thread")
     add_link_options(-fsanitize=thread)
 elseif(VELKOR_SANITIZE STREQUAL "fuzzer")
     # Everything is instrumented for libFuzzer's coverage; only the fuzz targets link its main.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=all)
+    # Clang 14 cannot emit a coroutine with both the coverage and the call-type check
+    # ("function"), so that one check is left out.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                        -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
 elseif(NOT VELKOR_SANITIZE STREQUAL "")
     message(FATAL_ERROR "Unknown VELKOR_SANITIZE value '${VELKOR_SANITIZE}'")
