@@ -79,7 +79,6 @@ public:
     // The coin from the seat to the bank, and from the bank to the seat; each returns when
     // the coin has arrived. No money changes hands. A seat outside 1 .. 4 flies nothing.
     void AnimMoneyToBank(int seat) { CoinToBank(seat).Run(); }
-    void AnimMoneyToPlayer(int seat) { CoinToPlayer(seat).Run(); }
     // The same flights as steps.
     CStep CoinToBank(int seat);
     CStep CoinToPlayer(int seat);

@@ -127,7 +127,7 @@ TEST_F(DecorationMoneyTest, PaymentFliesFromTheBankDownOntoTheStack) {
          {Case{1, {189, 504}}, Case{2, {55, 39}}, Case{3, {200, 2}}, Case{4, {745, 39}}}) {
         SCOPED_TRACE(testing::Message() << "seat " << c.seat);
         ASSERT_EQ(table.Player(c.seat).GetPos(), c.anchor);
-        table.AnimMoneyToPlayer(c.seat);
+        table.CoinToPlayer(c.seat).Run();
         Settle();
         const std::vector<Recorder::Event> events = recorder.Take();
         EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) {
@@ -156,7 +156,7 @@ TEST_F(DecorationMoneyTest, FlightsFollowTheClientHeightAndIgnoreOddSeats) {
     EXPECT_EQ(table.bank.GetPos(), (Point{10, 768 - 54}));
     for (const int seat : {0, 5, -1}) {
         table.AnimMoneyToBank(seat);
-        table.AnimMoneyToPlayer(seat);
+        table.CoinToPlayer(seat).Run();
     }
     Settle();
     EXPECT_TRUE(recorder.Take().empty());
@@ -179,7 +179,7 @@ TEST_F(DecorationMoneyTest, FlightsAwaitedOnAMessageLoopTakeTheWorkersPath) {
     const TestPace pace;
     platform::MessageLoop loop;
     table.AnimMoneyToBank(1);
-    table.AnimMoneyToPlayer(3);
+    table.CoinToPlayer(3).Run();
     Settle();
     const std::vector<Point> inlined = ShownPath(recorder.Take());
 

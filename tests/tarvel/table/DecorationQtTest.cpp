@@ -403,7 +403,7 @@ TEST_F(DecorationQtTest, AnimationsFromWorkersWhileTheDisplayPaints) {
     steps.emplace_back([&] {
         for (int seat = 1; seat <= 4; ++seat) {
             table.AnimMoneyToBank(seat);
-            table.AnimMoneyToPlayer(seat);
+            table.CoinToPlayer(seat).Run();
         }
         --running;
     });

@@ -34,7 +34,7 @@ TEST_F(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
         for (int seat = 1; seat <= 4; ++seat) {
             table.AnimMoneyToBank(seat);
             table.bank.SetMoney(10 * seat);
-            table.AnimMoneyToPlayer(seat);
+            table.CoinToPlayer(seat).Run();
         }
     });
     steps.emplace_back([&] {
