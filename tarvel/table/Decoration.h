@@ -76,10 +76,8 @@ public:
     // nothing: for a view that goes while its steps may still ask.
     void CloseMessages();
 
-    // The coin from the seat to the bank, and from the bank to the seat; each returns when
-    // the coin has arrived. No money changes hands. A seat outside 1 .. 4 flies nothing.
-    void AnimMoneyToBank(int seat) { CoinToBank(seat).Run(); }
-    // The same flights as steps.
+    // The coin from the seat to the bank, and from the bank to the seat, as steps that end
+    // when the coin has arrived. No money changes hands. A seat outside 1 .. 4 flies nothing.
     CStep CoinToBank(int seat);
     CStep CoinToPlayer(int seat);
 

@@ -96,7 +96,7 @@ protected:
 
 TEST_F(DecorationMoneyTest, StakeFliesFromTheStackOverTheNameToTheBank) {
     ASSERT_EQ(table.Player(1).GetPos(), (Point{189, 504}));
-    table.AnimMoneyToBank(1);
+    table.CoinToBank(1).Run();
     Settle();
     const std::vector<Recorder::Event> events = recorder.Take();
     const std::vector<Point> path = ShownPath(events);
@@ -149,13 +149,13 @@ TEST_F(DecorationMoneyTest, PaymentFliesFromTheBankDownOntoTheStack) {
 
 TEST_F(DecorationMoneyTest, FlightsFollowTheClientHeightAndIgnoreOddSeats) {
     table.OnSize(1024, 768);
-    table.AnimMoneyToBank(3);
+    table.CoinToBank(3).Run();
     Settle();
     EXPECT_EQ(ShownPath(recorder.Take()).back(), (Point{32, 768 - 64}));
     EXPECT_EQ(table.GetBankPos(), (Point{10, 768 - 54}));
     EXPECT_EQ(table.bank.GetPos(), (Point{10, 768 - 54}));
     for (const int seat : {0, 5, -1}) {
-        table.AnimMoneyToBank(seat);
+        table.CoinToBank(seat).Run();
         table.CoinToPlayer(seat).Run();
     }
     Settle();
@@ -164,7 +164,7 @@ TEST_F(DecorationMoneyTest, FlightsFollowTheClientHeightAndIgnoreOddSeats) {
 
 TEST_F(DecorationMoneyTest, StoppedAnimationsJumpToTheEnd) {
     table.StopAnimations(true);
-    table.AnimMoneyToBank(2);
+    table.CoinToBank(2).Run();
     table.StopAnimations(false);
     Settle();
     // Every leg jumps to its end.
@@ -178,7 +178,7 @@ TEST_F(DecorationMoneyTest, StoppedAnimationsJumpToTheEnd) {
 TEST_F(DecorationMoneyTest, FlightsAwaitedOnAMessageLoopTakeTheWorkersPath) {
     const TestPace pace;
     platform::MessageLoop loop;
-    table.AnimMoneyToBank(1);
+    table.CoinToBank(1).Run();
     table.CoinToPlayer(3).Run();
     Settle();
     const std::vector<Point> inlined = ShownPath(recorder.Take());

@@ -402,7 +402,7 @@ TEST_F(DecorationQtTest, AnimationsFromWorkersWhileTheDisplayPaints) {
     std::vector<std::thread> steps;
     steps.emplace_back([&] {
         for (int seat = 1; seat <= 4; ++seat) {
-            table.AnimMoneyToBank(seat);
+            table.CoinToBank(seat).Run();
             table.CoinToPlayer(seat).Run();
         }
         --running;

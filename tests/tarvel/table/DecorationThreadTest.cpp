@@ -32,7 +32,7 @@ TEST_F(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
     std::vector<std::thread> steps;
     steps.emplace_back([&] {
         for (int seat = 1; seat <= 4; ++seat) {
-            table.AnimMoneyToBank(seat);
+            table.CoinToBank(seat).Run();
             table.bank.SetMoney(10 * seat);
             table.CoinToPlayer(seat).Run();
         }
