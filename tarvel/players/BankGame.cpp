@@ -2,7 +2,9 @@
 #include "tarvel/players/BankGame.h"
 
 #include "platform/core/Desktop.h"
+#include "platform/core/MessageLoop.h"
 #include "tarvel/Pause.h"
+#include "tarvel/RunningCount.h"
 #include "tarvel/Timing.h"
 #include "tarvel/dialogs/Utilities.h"
 #include "tarvel/resources/ResourceIds.h"
@@ -17,26 +19,22 @@ int CBankGame::InitBankGame(platform::Wnd* parent) {
 }
 
 void CBankGame::BankGameAnim() {
-    // Counted here rather than when the thread starts, so that a program waiting for the
-    // count to fall to 0 cannot miss a blink that is about to begin.
-    const bool stop = staticStopProcess;
-    ++staticCountProcess;
-    const bool started = blinks.Start([this, stop] {
-        if (!stop)
-            Blink().Run();
-        --staticCountProcess;
-    });
-    if (!started)
-        --staticCountProcess;
+    platform::MessageLoop* loop = GetLoop();
+    if (staticStopProcess || !loop)
+        return;
+    blinks.remove_if([](const CStep& blink) { return blink.Done(); });
+    blinks.push_back(Blink());
+    blinks.back().Start(*loop);
 }
 
 CStep CBankGame::Blink() {
+    const CRunningCount running(staticCountProcess);
     std::optional<platform::Region> glitterShape;
     std::optional<platform::Region> barrelShape;
     CreateCustomRgn(glitterShape, kGlitterShape);
     CreateCustomRgn(barrelShape, kBankShape);
     const platform::Bitmap glitter = platform::LoadBitmap(TarvelResources(), kBankGlitter);
-    SetGlitter(glitter);
+    glitter_ = glitter;
     animating = true;
     SetWindowRgn(std::move(glitterShape));
     Invalidate();
@@ -49,14 +47,8 @@ CStep CBankGame::Blink() {
     ReleaseGlitter(glitter);
 }
 
-void CBankGame::SetGlitter(const platform::Bitmap& bitmap) {
-    std::lock_guard lock(glitterMutex_);
-    glitter_ = bitmap;
-}
-
 // A blink that began meanwhile has put up its own picture and keeps it.
 void CBankGame::ReleaseGlitter(const platform::Bitmap& bitmap) {
-    std::lock_guard lock(glitterMutex_);
     if (glitter_.picture == bitmap.picture)
         glitter_.Reset();
 }
@@ -67,9 +59,6 @@ void CBankGame::OnPaint(platform::DC& dc) {
         moneyLabel.Draw(dc);
         return;
     }
-    std::unique_lock lock(glitterMutex_);
-    const platform::Bitmap shown = glitter_;
-    lock.unlock();
     const platform::Size size = GetPictureSize();
-    dc.StretchBitmap(shown, {0, 0, size.cx, size.cy});
+    dc.StretchBitmap(glitter_, {0, 0, size.cx, size.cy});
 }

@@ -2,6 +2,7 @@
 #include "tarvel/players/Money.h"
 
 #include "platform/core/Desktop.h"
+#include "platform/core/MessageLoop.h"
 #include "tarvel/Pause.h"
 #include "tarvel/RunningCount.h"
 #include "tarvel/Timing.h"
@@ -33,8 +34,7 @@ struct CMoney::Frame {
 };
 
 CMoney::~CMoney() {
-    stopped = true;
-    spins.JoinAll();
+    spins.clear();
     DestroyWindow();
 }
 
@@ -81,23 +81,19 @@ CStep CMoney::FlyAndLand(int x, int y) {
 }
 
 void CMoney::RotateMoney() {
-    // Counted here rather than when the thread starts, so that a program waiting for the
-    // count to fall to 0 cannot miss a spin that is about to begin; and marked as spinning
-    // here, so that a StopRotate right after this call is never undone by the new thread.
-    const bool stop = staticStopProcess;
-    ++staticCountProcess;
-    if (!stop)
-        stopped = false;
-    const bool started = spins.Start([this, stop] {
-        if (!stop)
-            Spin().Run();
-        --staticCountProcess;
-    });
-    if (!started)
-        --staticCountProcess;
+    if (staticStopProcess)
+        return;
+    stopped = false;
+    platform::MessageLoop* loop = GetLoop();
+    if (!loop)
+        return;
+    spins.remove_if([](const CStep& spin) { return spin.Done(); });
+    spins.push_back(Spin());
+    spins.back().Start(*loop);
 }
 
 CStep CMoney::Spin() {
+    const CRunningCount running(staticCountProcess);
     if (!IsWindow())
         co_return;
     std::array<Frame, kFrames> frames;
@@ -105,46 +101,31 @@ CStep CMoney::Spin() {
         frames[i].picture = platform::LoadBitmap(TarvelResources(), kFramePictures[i]);
         CreateCustomRgn(frames[i].shape, kFrameShapes[i]);
     }
-    for (int i = 0; ShowFrame(i, frames[i]); i = (i + 1) % kFrames) {
+    for (int i = 0; !stopped; i = (i + 1) % kFrames) {
+        ShowFrame(i, frames[i]);
         co_await CPause(timing::kCoinFrameShown);
-        if (staticStopProcess || stopped)
+        if (staticStopProcess)
             break;
     }
-    std::lock_guard lock(pictureMutex_);
     framePicture_.Reset();
 }
 
-bool CMoney::ShowFrame(int index, const Frame& f) {
-    {
-        std::lock_guard lock(shapeMutex_);
-        if (stopped)
-            return false;
-        {
-            std::lock_guard pictureLock(pictureMutex_);
-            framePicture_ = f.picture;
-        }
-        frame = index;
-        SetWindowRgn(f.shape);
-    }
+void CMoney::ShowFrame(int index, const Frame& f) {
+    framePicture_ = f.picture;
+    frame = index;
+    SetWindowRgn(f.shape);
     Invalidate();
-    return true;
 }
 
 void CMoney::StopRotate() {
     std::optional<platform::Region> round;
     CreateCustomRgn(round, kCoinFaceUpShape);
-    {
-        std::lock_guard lock(shapeMutex_);
-        stopped = true;
-        frame = 0;
-        SetWindowRgn(std::move(round));
-    }
+    stopped = true;
+    frame = 0;
+    SetWindowRgn(std::move(round));
     Invalidate();
 }
 
 void CMoney::OnPaint(platform::DC& dc) {
-    std::unique_lock lock(pictureMutex_);
-    const platform::Bitmap shown = stopped ? restingPicture_ : framePicture_;
-    lock.unlock();
-    dc.StretchBitmap(shown, {0, 0, kSize, kSize});
+    dc.StretchBitmap(stopped ? restingPicture_ : framePicture_, {0, 0, kSize, kSize});
 }

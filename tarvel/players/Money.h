@@ -5,19 +5,19 @@
 #include "platform/core/Point.h"
 #include "platform/core/Wnd.h"
 #include "tarvel/Step.h"
-#include "tarvel/players/AnimationThreads.h"
 
 #include <atomic>
-#include <mutex>
+#include <list>
 
 // The coin that flies between a player and the bank: a round 16 x 16 child window of the
 // table that glides in small steps, spins about its horizontal axis and rings as it lands.
 //
 // The flight and the spin are written once as steps (tarvel/Step.h). MoneyMove runs the
-// flight on the calling thread (a game step), which it blocks for its short waits. The spin
-// runs on a thread of its own; a worker cannot draw into a window here, so it puts up each
-// frame's picture and shape as the window's state and asks for a repaint, and the paint (on
-// the window's thread) draws the frame shown, or the resting coin once `stopped` holds.
+// flight on the calling thread, which it blocks for its short waits; a game step awaits Fly.
+// The spin runs beside the step that started it, on the window's loop, whose timers show its
+// frames: each frame's picture and shape are put up as the window's state, and the paint draws
+// the frame shown, or the resting coin once `stopped` holds. Spins are started and stopped on
+// the window's thread.
 class CMoney : public platform::Wnd {
 public:
     static constexpr int kSize = 16;
@@ -31,7 +31,7 @@ public:
     std::atomic<bool> staticSound{true};
 
     CMoney() = default;
-    // Stops the spins and waits for them, then destroys the window they draw on.
+    // Drops the spins where they are, then destroys the window they draw on.
     ~CMoney() override;
 
     // A hidden child of parent, 16 x 16 at (0, 0), square until the first StopRotate. The
@@ -54,8 +54,9 @@ public:
     void MoneyMoveSound(int x, int y) { FlyAndLand(x, y).Run(); }
     // MoneyMoveSound as a step.
     CStep FlyAndLand(int x, int y);
-    // Starts a spin on a new thread and returns at once; it runs until StopRotate or the
-    // global stop. Counted in staticCountProcess from this call on.
+    // Shows the spin's first frame and returns; the window's loop shows the others until
+    // StopRotate or the global stop. Counted in staticCountProcess from this call on. Without
+    // a loop no frame is shown and nothing is counted.
     void RotateMoney();
     // Ends the spins within a frame, without waiting, and gives the coin its round shape.
     void StopRotate();
@@ -65,20 +66,17 @@ public:
     void OnPaint(platform::DC& dc) override;
 
     platform::Wnd* parentWnd = nullptr;
-    std::atomic<bool> stopped{true};
+    bool stopped = true;
 
 private:
     struct Frame;
     // The frames of a turn, one after another, until the spin is stopped.
     CStep Spin();
-    // False once the spin is stopped: the frame is then not put up.
-    bool ShowFrame(int index, const Frame& f);
+    void ShowFrame(int index, const Frame& f);
 
-    // Orders a frame's shape against StopRotate's round one, so a stopped coin stays round.
-    std::mutex shapeMutex_;
-    mutable std::mutex pictureMutex_;
     platform::Bitmap framePicture_;
     platform::Bitmap restingPicture_;
-    std::atomic<int> frame{0};
-    CAnimationThreads spins;
+    int frame = 0;
+    // The spins started; a new spin drops those that have ended.
+    std::list<CStep> spins;
 };

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The money displays in the model: which stack each amount shows, the bank's amount and its
-// blink.
+// blink on the window's loop.
+#include "platform/core/MessageLoop.h"
 #include "tarvel/dialogs/Utilities.h"
 #include "tarvel/players/BankGame.h"
 #include "tarvel/players/BankPlayer.h"
+#include "tests/Pace.h"
 #include "tests/tarvel/players/MoneyTesting.h"
 #include "tests/tarvel/players/RecordingDC.h"
 
@@ -13,7 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -97,16 +99,17 @@ TEST_F(BankPlayerTest, SetPosMovesWithoutResizingBelowTheCards) {
     EXPECT_FALSE(stack.IsWindowVisible());
 }
 
-// What the bank's paint draws at each repaint the bank asks for, painted as it asks, on
-// the thread that asks.
+// What the bank's paint draws at each repaint the bank asks for, painted as it asks, and
+// whether one was asked for on another thread than the loop's.
 class PaintRecorder : public platform::WndObserver {
 public:
     void OnWndChanged(Wnd& wnd, WndChange what) override {
         if (&wnd != bank || what != WndChange::Paint)
             return;
+        if (std::this_thread::get_id() != loopThread)
+            offLoop = true;
         RecordingDC dc;
         bank->OnPaint(dc);
-        std::lock_guard lock(mutex);
         paints.push_back({bank->animating, dc.drawn, bank->GetWindowRgn()});
     }
     struct Paint {
@@ -116,7 +119,8 @@ public:
     };
 
     CBankGame* bank = nullptr;
-    std::mutex mutex;
+    std::thread::id loopThread = std::this_thread::get_id();
+    bool offLoop = false;
     std::vector<Paint> paints;
 };
 
@@ -128,9 +132,11 @@ protected:
         recorder.bank = &bank;
     }
     void TearDown() override {
-        EXPECT_TRUE(WaitFor([this] { return bank.staticCountProcess == 0; }));
+        EXPECT_TRUE(loop.RunUntil([this] { return bank.staticCountProcess == 0; }, 10s));
         Wnd::SetObserver(nullptr);
+        EXPECT_FALSE(recorder.offLoop) << "every repaint asked for on the loop's thread";
     }
+    platform::MessageLoop loop;
     Wnd view;
     CBankGame bank;
     PaintRecorder recorder;
@@ -173,10 +179,9 @@ TEST_F(BankGameTest, BlinkShowsTheGlitterAloneThenTheBarrelAgain) {
     Wnd::SetObserver(&recorder);
     bank.BankGameAnim();
     EXPECT_EQ(bank.staticCountProcess, 1) << "counted from the call on";
-    ASSERT_TRUE(WaitFor([this] { return bank.staticCountProcess == 0; }));
+    ASSERT_TRUE(loop.RunUntil([this] { return bank.staticCountProcess == 0; }, 10s));
     Wnd::SetObserver(nullptr);
 
-    std::lock_guard lock(recorder.mutex);
     ASSERT_EQ(recorder.paints.size(), 2u);
     const auto& during = recorder.paints[0];
     EXPECT_TRUE(during.animating);
@@ -198,7 +203,7 @@ TEST_F(BankGameTest, BlinkUnderTheStopChangesNothing) {
     const unsigned paints = bank.GetInvalidateCount();
     Wnd::SetObserver(&recorder);
     bank.BankGameAnim();
-    ASSERT_TRUE(WaitFor([this] { return bank.staticCountProcess == 0; }));
+    ASSERT_TRUE(loop.RunUntil([this] { return bank.staticCountProcess == 0; }, 10s));
     Wnd::SetObserver(nullptr);
     EXPECT_EQ(bank.GetInvalidateCount(), paints);
     EXPECT_TRUE(recorder.paints.empty());
@@ -211,7 +216,7 @@ TEST_F(BankGameTest, OverlappingBlinksEachEndWithTheBarrel) {
     bank.BankGameAnim();
     bank.BankGameAnim();
     EXPECT_EQ(bank.staticCountProcess, 3);
-    ASSERT_TRUE(WaitFor([this] { return bank.staticCountProcess == 0; }));
+    ASSERT_TRUE(loop.RunUntil([this] { return bank.staticCountProcess == 0; }, 10s));
     EXPECT_FALSE(bank.animating);
     EXPECT_EQ(bank.GetWindowRgn(), Shape(1000));
     RecordingDC dc;
@@ -219,18 +224,21 @@ TEST_F(BankGameTest, OverlappingBlinksEachEndWithTheBarrel) {
     EXPECT_EQ(dc.Texts(), (std::vector<std::string>{"0р."}));
 }
 
-TEST_F(BankGameTest, DestroyingTheBankWaitsForItsBlink) {
-    {
-        CBankGame other;
-        other.InitBankGame(&view);
-        recorder.bank = &other;
-        Wnd::SetObserver(&recorder);
-        other.BankGameAnim();
-    }
+// A bank destroyed in the middle of its blink takes the blink with it: the loop's turn that
+// would have ended it finds nothing to resume.
+TEST_F(BankGameTest, DestroyingTheBankMidBlinkDropsTheBlink) {
+    const TestPace pace;
+    auto other = std::make_unique<CBankGame>();
+    other->InitBankGame(&view);
+    recorder.bank = other.get();
+    Wnd::SetObserver(&recorder);
+    other->BankGameAnim();
+    ASSERT_EQ(recorder.paints.size(), 1u) << "the glitter is up at once";
+    EXPECT_TRUE(recorder.paints[0].animating);
+    other.reset();
     Wnd::SetObserver(nullptr);
     recorder.bank = &bank;
-    std::lock_guard lock(recorder.mutex);
-    EXPECT_EQ(recorder.paints.size(), 2u) << "the blink ran to its end before the bank went";
+    EXPECT_GT(loop.ProcessPending(), 0) << "the dropped blink's turn came";
 }
 
 } // namespace

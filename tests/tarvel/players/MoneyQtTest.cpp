@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The money displays and the coin on the display: their pictures and shapes, what their
-// paint draws during a blink and a spin, a game step flying the coin while the GUI thread
-// paints, and a screenshot of a table with every display on it.
+// paint draws during a blink and a spin, a game step flying the coin while Qt paints, and
+// screenshots of a table with every display on it and of a spin and a blink held midway.
 #include "platform/core/Desktop.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtPicture.h"
+#include "tarvel/Step.h"
 #include "tarvel/dialogs/Utilities.h"
 #include "tarvel/players/BankGame.h"
 #include "tarvel/players/Money.h"
 #include "tarvel/players/Player.h"
 #include "tarvel/resources/Resources.h"
+#include "tests/Pace.h"
 #include "tests/tarvel/players/MoneyTesting.h"
 
 #include <QDir>
@@ -20,11 +22,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 using platform::Rect;
@@ -66,7 +66,7 @@ QImage Expected(const QImage& picture, QSize size) {
     return image;
 }
 
-// Paints a window at every repaint it asks for, on the thread that asks, and passes every
+// Paints a window at every repaint it asks for, as it asks, and passes every
 // change on to the display.
 class PaintCatcher : public platform::WndObserver {
 public:
@@ -78,16 +78,13 @@ public:
         display.OnWndChanged(wnd, what);
         if (&wnd != watched || what != WndChange::Paint)
             return;
-        QImage image = Painted(wnd);
-        std::lock_guard lock(mutex);
-        paints.push_back(std::move(image));
+        paints.push_back(Painted(wnd));
         states.push_back(state ? state() : 0);
     }
 
     platform::qt::Display& display;
     Wnd* watched = nullptr;
     std::function<int()> state; // what the window was doing at each paint
-    std::mutex mutex;
     std::vector<QImage> paints;
     std::vector<int> states;
 };
@@ -178,7 +175,6 @@ TEST_F(MoneyQtTest, BankShowsTheBarrelWithItsAmountAndOnlyTheGlitterDuringABlink
     catcher.state = [&] { return bank.animating ? 1 : 0; };
     bank.BankGameAnim();
     ASSERT_TRUE(Spin([&] { return bank.staticCountProcess == 0; }));
-    std::lock_guard lock(catcher.mutex);
     ASSERT_EQ(catcher.paints.size(), 2u);
     EXPECT_EQ(catcher.states, (std::vector<int>{1, 0}));
     EXPECT_EQ(catcher.paints[0], Expected(Picture(1007), {60, 49})) << "the glitter alone";
@@ -194,10 +190,7 @@ TEST_F(MoneyQtTest, SpinPaintsEachFrameThroughItsEllipseAndRestsFaceUp) {
     catcher.watched = &coin;
     catcher.state = [&] { return coin.GetFrame(); };
     coin.RotateMoney();
-    ASSERT_TRUE(Spin([&] {
-        std::lock_guard lock(catcher.mutex);
-        return catcher.paints.size() >= 7;
-    }));
+    ASSERT_TRUE(Spin([&] { return catcher.paints.size() >= 7; }));
     coin.StopRotate();
     ASSERT_TRUE(Spin([&] { return coin.staticCountProcess == 0; }));
 
@@ -210,7 +203,6 @@ TEST_F(MoneyQtTest, SpinPaintsEachFrameThroughItsEllipseAndRestsFaceUp) {
         ASSERT_TRUE(shape && !shape->IsEmpty()) << "frame " << f;
         EXPECT_EQ(shape->Bounds(), (Rect{0, rows[f].first, 16, rows[f].second})) << "frame " << f;
     }
-    std::lock_guard lock(catcher.mutex);
     const std::size_t spun = catcher.paints.size() - 1; // the last is StopRotate's
     for (std::size_t i = 0; i < spun; ++i) {
         const int f = catcher.states[i];
@@ -271,9 +263,24 @@ TEST_F(MoneyQtTest, TableWithPlayersBankAndCoin) {
     EXPECT_EQ(shot.pixel(560 - 30, 240), QColor(0, 100, 40).rgb()) << "seat 4 has no stack";
 }
 
-// A game step flies the coin and blinks the bank on a worker while the GUI thread repaints
-// everything: the widgets end where the windows are.
-TEST_F(MoneyQtTest, WorkerFliesTheCoinWhileTheGuiThreadPaints) {
+// A game step on the loop flies the coin and blinks the bank while Qt repaints everything:
+// the widgets end where the windows are.
+CStep Rounds(Table& table, CBankGame& bank, CMoney& coin) {
+    for (int round = 0; round < 4; ++round) {
+        coin.RotateMoney();
+        coin.SetMoneyPos(309, 413);
+        coin.ShowWindow(true);
+        co_await coin.Fly(309, 355);
+        coin.StopRotate();
+        co_await coin.FlyAndLand(32, 416);
+        coin.ShowWindow(false);
+        bank.BankGameAnim();
+        bank.SetMoney(10 * (round + 1));
+        table.players[0].SetMoney(100 - 10 * round);
+    }
+}
+
+TEST_F(MoneyQtTest, StepFliesTheCoinWhileQtPaints) {
     Table table;
     ASSERT_TRUE(table.CreateWnd(nullptr, {0, 0, 640, 480}));
     for (CPlayer& p : table.players) {
@@ -288,42 +295,96 @@ TEST_F(MoneyQtTest, WorkerFliesTheCoinWhileTheGuiThreadPaints) {
     coin.InitMoney(&table);
     display.WidgetOf(&table)->show();
 
-    std::atomic<bool> done{false};
-    std::thread step([&] {
-        for (int round = 0; round < 4; ++round) {
-            coin.RotateMoney();
-            coin.SetMoneyPos(309, 413);
-            coin.ShowWindow(true);
-            coin.MoneyMove(309, 355);
-            coin.StopRotate();
-            coin.MoneyMoveSound(32, 416);
-            coin.ShowWindow(false);
-            bank.BankGameAnim();
-            bank.SetMoney(10 * (round + 1));
-            table.players[0].SetMoney(100 - 10 * round);
-        }
-        done = true;
-    });
+    CStep step = Rounds(table, bank, coin);
+    step.Start(loop);
     QEventLoop events;
     QTimer paint;
     int frames = 0;
     QObject::connect(&paint, &QTimer::timeout, [&] {
         display.WidgetOf(&table)->grab();
         ++frames;
-        if (done && coin.staticCountProcess == 0 && bank.staticCountProcess == 0)
+        if (step.Done() && coin.staticCountProcess == 0 && bank.staticCountProcess == 0)
             events.quit();
     });
     paint.start(4);
     QTimer::singleShot(30000, &events, &QEventLoop::quit);
     events.exec();
-    step.join();
     loop.ProcessPending();
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(step.Done());
+    step.Rethrow();
     EXPECT_GT(frames, 10);
     EXPECT_EQ(display.WidgetOf(&coin)->pos(), QPoint(32, 416));
     EXPECT_FALSE(display.WidgetOf(&coin)->isVisible());
     EXPECT_EQ(bank.moneyLabel.GetText(), "40р.");
     EXPECT_EQ(table.players[0].moneyStack->GetPictureId(), 1018u); // 70
+}
+
+// The coin held edge-on in the middle of its spin and the bank in the middle of its blink, on
+// the screen: the coin shows its edge-on picture through its narrow shape, the bank only its
+// glitter; a screenshot in the build tree.
+TEST_F(MoneyQtTest, CoinMidSpinAndBankMidBlinkOnTheScreen) {
+    const TestPace pace(1);
+    Table table;
+    ASSERT_TRUE(table.CreateWnd(nullptr, {0, 0, 200, 120}));
+    CBankGame bank;
+    bank.InitBankGame(&table);
+    bank.SetPos(10, 60);
+    bank.SetMoney(120);
+    CMoney coin;
+    coin.InitMoney(&table);
+    coin.SetMoneyPos(120, 40);
+    coin.ShowWindow(true);
+    QWidget* widget = display.WidgetOf(&table);
+    widget->show();
+
+    constexpr int kEdgeOn = 3;
+    bool hold = true;
+    timing::SetHoldHook([&] { return hold && coin.GetFrame() == kEdgeOn; });
+    coin.RotateMoney();
+    ASSERT_TRUE(Spin([&] { return coin.GetFrame() == kEdgeOn; }));
+    bank.BankGameAnim();
+    loop.ProcessPending();
+    const QImage shot = widget->grab().toImage();
+    const QString dir = VELKOR_SCREENSHOT_DIR;
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/money-spin-blink.png"));
+
+    EXPECT_TRUE(bank.animating);
+    // A picture as the cloth under it shows it, its half-transparent edges included; the
+    // screen may round a blend one step apart.
+    const auto onCloth = [](const QImage& picture) {
+        QImage image(picture.size(), QImage::Format_ARGB32);
+        image.fill(QColor(0, 100, 40));
+        QPainter painter(&image);
+        painter.drawImage(0, 0, picture);
+        return image;
+    };
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 1;
+    };
+    const QImage glitter = onCloth(Picture(1007));
+    const QImage edgeOn = onCloth(Picture(138));
+    const std::optional<Region> bankShape = Shape(1001);
+    const std::optional<Region> coinShape = Shape(147);
+    ASSERT_TRUE(bankShape && coinShape);
+    for (int y = 0; y < 49; ++y)
+        for (int x = 0; x < 60; ++x) {
+            if (!bankShape->Contains({x, y}))
+                continue;
+            ASSERT_TRUE(near(shot.pixel(10 + x, 60 + y), glitter.pixel(x, y))) << x << ", " << y;
+        }
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb expected =
+                coinShape->Contains({x, y}) ? edgeOn.pixel(x, y) : QColor(0, 100, 40).rgb();
+            ASSERT_TRUE(near(shot.pixel(120 + x, 40 + y), expected)) << x << ", " << y;
+        }
+
+    hold = false;
+    coin.StopRotate();
+    ASSERT_TRUE(Spin([&] { return coin.staticCountProcess == 0 && bank.staticCountProcess == 0; }));
+    EXPECT_FALSE(bank.animating);
 }
 
 } // namespace

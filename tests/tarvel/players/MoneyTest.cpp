@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The flying coin in the model: the steps of its flights, the hurry, the spin's frames and
-// what its paint draws.
+// The flying coin in the model: the steps of its flights, the hurry, the spin's frames on the
+// window's loop and what its paint draws.
 #include "tarvel/players/Money.h"
 
 #include "platform/core/MessageLoop.h"
@@ -12,7 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -32,13 +32,15 @@ struct Seen {
     int stackIndex;
 };
 
-// Where the coin was put and what the spin put up, on whichever thread did it.
+// Where the coin was put and what the spin put up, and whether any of it happened on another
+// thread than the loop's.
 class Recorder : public platform::WndObserver {
 public:
     void OnWndChanged(Wnd& wnd, WndChange what) override {
         if (&wnd != coin)
             return;
-        std::lock_guard lock(mutex);
+        if (std::this_thread::get_id() != loopThread)
+            offLoop = true;
         if (what == WndChange::Destroyed)
             countAtDestroy = coin->staticCountProcess;
         if (what == WndChange::Geometry) {
@@ -52,8 +54,7 @@ public:
             shapes.push_back(wnd.GetWindowRgn());
         }
     }
-    std::vector<Point> Positions() {
-        std::lock_guard lock(mutex);
+    std::vector<Point> Positions() const {
         std::vector<Point> points;
         for (const Seen& s : moves)
             points.push_back(s.pos);
@@ -61,7 +62,8 @@ public:
     }
 
     const CMoney* coin = nullptr;
-    std::mutex mutex;
+    std::thread::id loopThread = std::this_thread::get_id();
+    bool offLoop = false;
     std::vector<Seen> moves;
     std::vector<int> frames;
     std::vector<std::optional<Region>> shapes;
@@ -81,10 +83,12 @@ protected:
     }
     void TearDown() override {
         coin.StopRotate();
-        EXPECT_TRUE(WaitFor([this] { return coin.staticCountProcess == 0; }));
+        EXPECT_TRUE(loop.RunUntil([this] { return coin.staticCountProcess == 0; }, 10s));
         Wnd::SetObserver(nullptr);
+        EXPECT_FALSE(recorder.offLoop) << "every change on the loop's thread";
     }
 
+    platform::MessageLoop loop;
     Wnd view;
     CMoney coin;
     Wnd sibling;
@@ -184,7 +188,6 @@ TEST_F(MoneyTest, StopDuringAMoveEndsItAtTheTarget) {
 // each; destroyed in a pause, it is no longer counted and moves no more.
 TEST_F(MoneyTest, FlightOnAMessageLoopVisitsThePlacesOfTheInlineOne) {
     const TestPace pace;
-    platform::MessageLoop loop;
     coin.SetMoneyPos(100, 200);
     recorder.moves.clear();
     coin.MoneyMove(171, 230);
@@ -226,14 +229,11 @@ TEST_F(MoneyTest, SpinCyclesThroughTheSixFramesUntilStopped) {
     coin.RotateMoney();
     EXPECT_FALSE(coin.stopped) << "spinning from the call on";
     EXPECT_EQ(coin.staticCountProcess, 1) << "counted from the call on";
-    ASSERT_TRUE(WaitFor([&] {
-        std::lock_guard lock(recorder.mutex);
-        return recorder.frames.size() >= 14;
-    }));
+    EXPECT_EQ(recorder.frames, (std::vector<int>{0})) << "the first frame is up at once";
+    ASSERT_TRUE(loop.RunUntil([&] { return recorder.frames.size() >= 14; }, 10s));
     coin.StopRotate();
-    ASSERT_TRUE(WaitFor([this] { return coin.staticCountProcess == 0; }));
+    ASSERT_TRUE(loop.RunUntil([this] { return coin.staticCountProcess == 0; }, 10s));
 
-    std::lock_guard lock(recorder.mutex);
     const std::size_t spun = recorder.frames.size() - 1; // the last is StopRotate's
     for (std::size_t i = 0; i < spun; ++i) {
         EXPECT_EQ(recorder.frames[i], static_cast<int>(i % 6)) << "change " << i;
@@ -247,24 +247,31 @@ TEST_F(MoneyTest, SpinCyclesThroughTheSixFramesUntilStopped) {
 
 TEST_F(MoneyTest, GlobalStopEndsTheSpinAndPreventsTheNext) {
     coin.RotateMoney();
-    ASSERT_TRUE(WaitFor([&] {
-        std::lock_guard lock(recorder.mutex);
-        return recorder.frames.size() >= 2;
-    }));
+    ASSERT_TRUE(loop.RunUntil([&] { return recorder.frames.size() >= 2; }, 10s));
     coin.staticStopProcess = true;
-    ASSERT_TRUE(WaitFor([this] { return coin.staticCountProcess == 0; }));
-    std::size_t changes = 0;
-    {
-        std::lock_guard lock(recorder.mutex);
-        changes = recorder.frames.size();
-    }
+    ASSERT_TRUE(loop.RunUntil([this] { return coin.staticCountProcess == 0; }, 10s));
+    const std::size_t changes = recorder.frames.size();
 
     coin.StopRotate();
     coin.RotateMoney();
     EXPECT_TRUE(coin.stopped) << "a spin under the stop does not start";
-    ASSERT_TRUE(WaitFor([this] { return coin.staticCountProcess == 0; }));
-    std::lock_guard lock(recorder.mutex);
+    EXPECT_EQ(coin.staticCountProcess, 0);
+    loop.ProcessPending();
     EXPECT_EQ(recorder.frames.size(), changes + 1) << "only StopRotate's round shape";
+}
+
+// A second spin while one runs runs beside it, as it always did; StopRotate ends both.
+TEST_F(MoneyTest, SpinsStartedTogetherEndTogether) {
+    const TestPace pace;
+    coin.RotateMoney();
+    coin.RotateMoney();
+    EXPECT_EQ(coin.staticCountProcess, 2);
+    loop.ProcessPending();
+    EXPECT_EQ(coin.staticCountProcess, 2);
+    coin.StopRotate();
+    ASSERT_TRUE(loop.RunUntil([this] { return coin.staticCountProcess == 0; }, 10s));
+    EXPECT_TRUE(coin.stopped);
+    EXPECT_EQ(coin.GetWindowRgn(), Shape(144));
 }
 
 TEST_F(MoneyTest, StopRotateWithoutASpinRoundsTheRestingCoin) {
@@ -280,17 +287,19 @@ TEST_F(MoneyTest, StopRotateWithoutASpinRoundsTheRestingCoin) {
     EXPECT_EQ(dc.drawn[0].area, (platform::Rect{0, 0, 16, 16}));
 }
 
-TEST_F(MoneyTest, DestroyingASpinningCoinStopsItsSpin) {
-    {
-        CMoney spinning;
-        spinning.InitMoney(&view);
-        // Before the spin starts and after it has been joined: its thread reads it.
-        recorder.coin = &spinning;
-        spinning.RotateMoney();
-        ASSERT_TRUE(WaitFor([&] { return spinning.GetFrame() > 0; }));
-    }
+// A coin destroyed while its spin waits for its next frame drops the spin before its window
+// goes, and the loop's turn that would have shown that frame finds nothing to resume.
+TEST_F(MoneyTest, DestroyingASpinningCoinDropsItsSpin) {
+    const TestPace pace;
+    auto spinning = std::make_unique<CMoney>();
+    spinning->InitMoney(&view);
+    recorder.coin = spinning.get();
+    spinning->RotateMoney();
+    ASSERT_TRUE(loop.RunUntil([&] { return spinning->GetFrame() > 0; }, 10s));
+    spinning.reset();
+    EXPECT_EQ(recorder.countAtDestroy, 0) << "the spin was dropped before its window went";
     recorder.coin = &coin;
-    EXPECT_EQ(recorder.countAtDestroy, 0) << "the spin was waited for before its window went";
+    EXPECT_GT(loop.ProcessPending(), 0) << "the dropped spin's turn came";
 }
 
 } // namespace

@@ -6,17 +6,16 @@
 #include "tests/Pace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using platform::Point;
 
-// What happened to the coin and the bank, in order. The spin and the blink change the windows
-// from their own threads.
+// What happened to the coin and the bank, in order.
 class Recorder : public platform::WndObserver {
 public:
     struct Event {
@@ -27,7 +26,6 @@ public:
     Recorder(const platform::Wnd& coin, const platform::Wnd& bank) : coin(coin), bank(bank) {}
 
     void OnWndChanged(platform::Wnd& wnd, platform::WndChange what) override {
-        std::lock_guard lock(mutex);
         if (&wnd == &coin && what == platform::WndChange::Geometry)
             events.push_back({Event::Moved, wnd.GetPos()});
         if (&wnd == &coin && what == platform::WndChange::Visibility)
@@ -36,15 +34,11 @@ public:
             events.push_back({Event::BankBlink, wnd.GetPos()});
     }
 
-    std::vector<Event> Take() {
-        std::lock_guard lock(mutex);
-        return std::exchange(events, {});
-    }
+    std::vector<Event> Take() { return std::exchange(events, {}); }
 
 private:
     const platform::Wnd& coin;
     const platform::Wnd& bank;
-    std::mutex mutex;
     std::vector<Event> events;
 };
 
@@ -80,15 +74,16 @@ protected:
     }
     void TearDown() override { platform::Wnd::SetObserver(nullptr); }
 
-    // Waits for the spins and the blinks the flight left running.
+    // Runs the loop until the spins and the blinks the flight left running have ended.
     void Settle() {
-        for (int i = 0; i < 500 && (table.coin.staticCountProcess || table.bank.staticCountProcess);
-             ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_EQ(table.coin.staticCountProcess, 0);
-        ASSERT_EQ(table.bank.staticCountProcess, 0);
+        ASSERT_TRUE(loop.RunUntil(
+            [this] {
+                return table.coin.staticCountProcess == 0 && table.bank.staticCountProcess == 0;
+            },
+            std::chrono::seconds(10)));
     }
 
+    platform::MessageLoop loop;
     platform::Wnd view;
     CDecoration table;
     Recorder recorder{table.coin, table.bank};
@@ -177,7 +172,6 @@ TEST_F(DecorationMoneyTest, StoppedAnimationsJumpToTheEnd) {
 // that the flights take when a worker runs them.
 TEST_F(DecorationMoneyTest, FlightsAwaitedOnAMessageLoopTakeTheWorkersPath) {
     const TestPace pace;
-    platform::MessageLoop loop;
     table.CoinToBank(1).Run();
     table.CoinToPlayer(3).Run();
     Settle();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Game steps on workers fly the coin, blink the bank, move and turn cards and show messages
 // all at once, as a game does; run under the thread sanitizer in the model-only build.
+#include "platform/core/MessageLoop.h"
 #include "tarvel/table/Decoration.h"
 #include "tests/Pace.h"
 
@@ -107,6 +108,7 @@ struct OwnTable {
 // end while the other glides, blinks and rings as before, and neither sees the other running.
 TEST(TwoTablesTest, EachTableCountsAndStopsOnlyItsOwnAnimations) {
     TestPace pace;
+    platform::MessageLoop loop; // the blinks' loop
     OwnTable stopped;
     OwnTable playing;
     CDecoration& a = stopped.table;
@@ -148,9 +150,7 @@ TEST(TwoTablesTest, EachTableCountsAndStopsOnlyItsOwnAnimations) {
         EXPECT_EQ(t->coin.GetMoneyPos(), (platform::Point{500, 400}));
 
         t->bank.BankGameAnim();
-        for (int i = 0; i < 5000 && t->IsAnimating(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(t->IsAnimating());
+        ASSERT_TRUE(loop.RunUntil([t] { return !t->IsAnimating(); }, std::chrono::seconds(5)));
         EXPECT_EQ(take(), glides ? bAlone : Seen{}) << "the blink's one wait";
     }
     EXPECT_FALSE(a.pack.animations.staticSound || a.coin.staticSound);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A game step flying the coin between the seats and the bank, with the spin and the blinks on
-// their own threads, while the view's thread handles its messages and paints what a repaint
-// paints: what the thread sanitizer checks.
+// A game step on the view's loop flying the coin between the seats and the bank, with the spin
+// and the blinks beside it, while the same loop's timer repaints the table and hurries the
+// step: every change is made on the loop's thread.
 #include "platform/core/MessageLoop.h"
+#include "tarvel/Step.h"
 #include "tarvel/players/BankGame.h"
 #include "tarvel/players/Money.h"
 #include "tarvel/players/Player.h"
@@ -18,20 +19,28 @@ using platform::Point;
 
 namespace {
 
-constexpr platform::UINT kStepDone = platform::WM_USER + 902;
 constexpr int kRounds = 6;
 const Point kBank{32, 536};
 const std::array<Point, 4> kSeats = {Point{189, 504}, Point{40, 250}, Point{400, 30},
                                      Point{740, 250}};
 
+// Counts the changes of any window made on another thread than the loop's.
+class ThreadWatch : public platform::WndObserver {
+public:
+    ThreadWatch() { platform::Wnd::SetObserver(this); }
+    ~ThreadWatch() override { platform::Wnd::SetObserver(nullptr); }
+    void OnWndChanged(platform::Wnd&, platform::WndChange) override {
+        if (std::this_thread::get_id() != loopThread)
+            ++offLoop;
+        ++changes;
+    }
+    std::thread::id loopThread = std::this_thread::get_id();
+    int offLoop = 0;
+    int changes = 0;
+};
+
 class View : public platform::Wnd {
 public:
-    platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
-                                 platform::LPARAM lParam) override {
-        if (msg == kStepDone)
-            done = true;
-        return Wnd::WindowProc(msg, wParam, lParam);
-    }
     // A repaint of the table and of every money window, and the hurry once the step has run
     // a while.
     void OnTimer(std::uintptr_t) override {
@@ -55,21 +64,20 @@ public:
     std::array<CPlayer, 4> players;
     CBankGame bank;
     CMoney coin;
-    bool done = false;
     int busyTicks = 0;
     std::size_t painted = 0;
 };
 
 // A stake paid into the bank and the bank paid out to the next seat, as the table flies them.
-void Round(View& view, int round) {
+CStep Round(View& view, int round) {
     CMoney& coin = view.coin;
     const Point from = kSeats[round % 4];
     coin.RotateMoney();
     coin.SetMoneyPos(from.x - 11, from.y + 33);
     coin.ShowWindow(true);
-    coin.MoneyMove(from.x - 11, from.y - 25);
+    co_await coin.Fly(from.x - 11, from.y - 25);
     coin.StopRotate();
-    coin.MoneyMoveSound(kBank.x, kBank.y);
+    co_await coin.FlyAndLand(kBank.x, kBank.y);
     coin.ShowWindow(false);
     view.bank.BankGameAnim();
     view.players[round % 4].SetMoney(100 - 10 * round);
@@ -80,15 +88,21 @@ void Round(View& view, int round) {
     coin.SetMoneyPos(kBank);
     coin.ShowWindow(true);
     coin.RotateMoney();
-    coin.MoneyMove(to.x - 11, to.y + 10);
-    coin.MoneyMoveSound(to.x - 11, to.y + 33);
+    co_await coin.Fly(to.x - 11, to.y + 10);
+    co_await coin.FlyAndLand(to.x - 11, to.y + 33);
     coin.StopRotate();
     coin.ShowWindow(false);
     view.players[(round + 1) % 4].SetMoney(100 + 10 * round);
 }
 
-TEST(MoneyThreadTest, FlightsAndBlinksRunWhileTheViewPaints) {
+CStep Rounds(View& view) {
+    for (int round = 0; round < kRounds; ++round)
+        co_await Round(view, round);
+}
+
+TEST(MoneyLoopTest, FlightsAndBlinksRunWhileTheViewPaints) {
     platform::MessageLoop loop;
+    const ThreadWatch watch;
     View view;
     ASSERT_TRUE(view.CreateWnd(nullptr, {0, 0, 800, 600}));
     for (int seat = 0; seat < 4; ++seat) {
@@ -104,16 +118,15 @@ TEST(MoneyThreadTest, FlightsAndBlinksRunWhileTheViewPaints) {
     view.coin.InitMoney(&view);
     ASSERT_TRUE(view.SetTimer(1, 10));
 
-    std::thread step([&] {
-        for (int round = 0; round < kRounds; ++round)
-            Round(view, round);
-        view.PostMessage(kStepDone);
-    });
-    const bool finished = loop.RunUntil([&] { return view.done && !view.Busy(); }, 60s);
-    step.join();
+    CStep step = Rounds(view);
+    step.Start(loop);
+    const bool finished = loop.RunUntil([&] { return step.Done() && !view.Busy(); }, 60s);
     view.KillTimer(1);
 
     ASSERT_TRUE(finished);
+    step.Rethrow();
+    EXPECT_GT(watch.changes, 0);
+    EXPECT_EQ(watch.offLoop, 0) << "no window changed on another thread";
     EXPECT_GE(view.busyTicks, 15) << "the view ran while the coin flew";
     EXPECT_GT(view.painted, 0u);
     const Point last = kSeats[kRounds % 4];
