@@ -89,7 +89,7 @@ void CChildView::SaveSettings() {
 }
 
 bool CChildView::IsIdle() const {
-    return CTableView::IsIdle() && searchWindow.progressThreads == 0 && heldCount == 0;
+    return CTableView::IsIdle() && searchWindow.progressRunning == 0 && heldCount == 0;
 }
 
 void CChildView::StopProcesses() {

@@ -428,7 +428,7 @@ void CDirectPlay::ShowSearch(const std::string& text) const {
     if (!search)
         return;
     search->SetSearchText(text);
-    if (search->progressThreads == 0)
+    if (search->progressRunning == 0)
         search->ShowSearch(true);
 }
 

@@ -2,6 +2,7 @@
 #include "Marlink/ui/ProgressBar.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr platform::Color kFill = platform::RGB(6, 176, 37);
 } // namespace
 
 void CProgressBar::SetPos(int position) {
-    if (position_.exchange(position) != position)
+    if (std::exchange(position_, position) != position)
         Invalidate();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Marlink/ui/SearchPlayers.h"
 
+#include "platform/core/MessageLoop.h"
+
 namespace {
 
 constexpr platform::Color kButtonFace = platform::RGB(240, 240, 240);
@@ -9,11 +11,6 @@ const platform::Font kTextFont{"Microsoft Sans Serif", -13, 400};
 constexpr int kTextLeft = 10;
 
 } // namespace
-
-CSearchPlayers::~CSearchPlayers() {
-    ShowSearch(false);
-    threads_.JoinAll();
-}
 
 bool CSearchPlayers::Create(platform::Wnd* view) {
     return CreateWnd(view, {0, 0, kWidth, kHeight}, false) && progressBar_.CreateWnd(this, kBar);
@@ -34,37 +31,50 @@ std::string CSearchPlayers::GetSearchText() const {
 
 void CSearchPlayers::ShowSearch(bool show) {
     ShowWindow(show);
-    {
-        const std::lock_guard lock(mutex_);
-        progressStopped = !show;
+    if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
+        ShowProgress(show);
+    else
+        PostMessage(WM_SHOW_PROGRESS, show ? 1 : 0);
+}
+
+void CSearchPlayers::ShowProgress(bool show) {
+    if (!show) {
+        progress_.reset();
+        return;
     }
-    wake_.notify_all();
-    if (show)
-        threads_.Start([this] { RunProgress(); });
+    if (progress_ || stopProgress || !GetLoop())
+        return;
+    progress_ = std::make_shared<CRunningCount>(progressRunning);
+    nextPos_ = 0;
+    StepProgress();
+}
+
+// The next step's task holds the bar's count weakly: once the bar has ended, the window too
+// may be gone, and the task leaves it alone.
+void CSearchPlayers::StepProgress() {
+    if (stopProgress) {
+        progress_.reset();
+        return;
+    }
+    progressBar_.SetPos(nextPos_);
+    nextPos_ = (nextPos_ + 1) % kRange;
+    GetLoop()->PostTaskAfter(kStepWait, [this, running = std::weak_ptr(progress_)] {
+        if (!running.expired())
+            StepProgress();
+    });
+}
+
+platform::LRESULT CSearchPlayers::WindowProc(platform::UINT msg, platform::WPARAM wParam,
+                                             platform::LPARAM lParam) {
+    if (msg == WM_SHOW_PROGRESS) {
+        ShowProgress(wParam != 0);
+        return 0;
+    }
+    return Wnd::WindowProc(msg, wParam, lParam);
 }
 
 void CSearchPlayers::CenterAt(int x, int y) {
     SetPos({x - kWidth / 2, y - kHeight / 2});
-}
-
-void CSearchPlayers::RunProgress() {
-    ++progressThreads;
-    while (!stopProgress && !progressStopped) {
-        progressBar_.SetPos(0);
-        for (int i = 0; i < kRange && !progressStopped; ++i) {
-            if (stopProgress)
-                break;
-            progressBar_.SetPos(i);
-            if (!WaitStep())
-                break;
-        }
-    }
-    --progressThreads;
-}
-
-bool CSearchPlayers::WaitStep() {
-    std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, kStepWait, [this] { return progressStopped || stopProgress; });
 }
 
 void CSearchPlayers::OnPaint(platform::DC& dc) {

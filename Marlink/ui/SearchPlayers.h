@@ -4,17 +4,22 @@
 #include "Marlink/ui/ProgressBar.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Wnd.h"
-#include "tarvel/players/AnimationThreads.h"
+#include "tarvel/RunningCount.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 
 // The small window in the middle of the table that shows "Поиск игры!" or "Создание игры!"
 // over a running progress bar while a game is looked for or created. A child of the view,
-// created once with it and only shown and hidden afterwards. Any thread.
+// created once with it and only shown and hidden afterwards.
+//
+// The bar runs on the window's loop, one step at each of the loop's turns kStepWait apart.
+// ShowSearch and SetSearchText may be called from any thread (the search runs on a thread of
+// its own): the bar is started and ended on the loop's thread, which a call from another
+// thread posts to.
 class CSearchPlayers : public platform::Wnd {
 public:
     static constexpr int kWidth = 300;
@@ -25,37 +30,37 @@ public:
     // One step of the bar; a cycle from empty to full takes kRange steps.
     static constexpr std::chrono::milliseconds kStepWait{8};
 
-    // This window's progress threads that run, and the stop of them all: while one runs the
-    // game is not idle, so no game message leaves during a search.
-    std::atomic<int> progressThreads{0};
-    std::atomic<bool> stopProgress{false};
-
-    CSearchPlayers() = default;
-    // Stops and joins the progress threads.
-    ~CSearchPlayers() override;
+    // 1 while the bar runs, read on any thread: the game is then not idle, so no game message
+    // leaves during a search. The stop of the bar, on the window's thread.
+    std::atomic<int> progressRunning{0};
+    bool stopProgress = false;
 
     // A hidden child of view, with its bar shown in it.
     bool Create(platform::Wnd* view);
     void SetSearchText(const std::string& text);
     std::string GetSearchText() const;
-    // Shown, the window starts a progress thread of its own; hidden, it stops it.
+    // Shown, the window runs its bar unless it runs already or is stopped; hidden, it ends it.
+    // Without a loop the bar does not run.
     void ShowSearch(bool show);
     void CenterAt(int x, int y);
     int GetProgressPos() const { return progressBar_.GetPos(); }
 
+    platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override;
     // The button face outlined, and the text from the left, vertically centred.
     void OnPaint(platform::DC& dc) override;
 
-    std::atomic<bool> progressStopped{false};
-
 private:
-    void RunProgress();
-    // Waits one step; false when the progress must end meanwhile.
-    bool WaitStep();
+    static constexpr platform::UINT WM_SHOW_PROGRESS = platform::WM_USER + 1; // wParam: show
+    void ShowProgress(bool show);
+    // One step of the running bar, and the next one armed.
+    void StepProgress();
 
     CProgressBar progressBar_{kRange};
     mutable std::mutex mutex_;
     std::string searchText_;
-    std::condition_variable wake_;
-    CAnimationThreads threads_;
+    // The running bar's count; empty when no bar runs. A bar still running goes with the
+    // window.
+    std::shared_ptr<CRunningCount> progress_;
+    int nextPos_ = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search window on the display: its size and bar, its painting, a bar that runs from
-// empty to full again and again while it shows, and its progress ended by hiding or stopping.
+// empty to full again and again while it shows, on the window's loop whichever thread shows it,
+// and its progress ended by hiding, stopping or destroying it.
 #include "Marlink/ui/SearchPlayers.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/qt/Display.h"
@@ -9,6 +10,8 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -52,7 +55,7 @@ TEST_F(SearchPlayersQtTest, ShownItRunsItsBarCycleAfterCycleAndPaintsItsText) {
     search.SetSearchText("Поиск игры!");
     search.ShowSearch(true);
     EXPECT_TRUE(search.IsWindowVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search.progressThreads == 1; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.progressRunning == 1; }, kWait));
     // Full, then empty again, twice: the bar starts over while the window shows.
     ASSERT_TRUE(RunsACycle(190, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return search.GetProgressPos() >= 100; }, kWait));
@@ -72,15 +75,72 @@ TEST_F(SearchPlayersQtTest, ShownItRunsItsBarCycleAfterCycleAndPaintsItsText) {
     EXPECT_EQ(search.GetSearchText(), "Создание игры!");
     search.ShowSearch(false);
     EXPECT_FALSE(search.IsWindowVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return search.progressThreads == 0; }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search.progressRunning == 0; }, kWait));
 }
 
 TEST_F(SearchPlayersQtTest, TheStopEndsTheProgressWhileTheWindowStillShows) {
     search.ShowSearch(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search.progressThreads == 1; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.progressRunning == 1; }, kWait));
     search.stopProgress = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return search.progressThreads == 0; }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search.progressRunning == 0; }, kWait));
     EXPECT_TRUE(search.IsWindowVisible());
+}
+
+// Every change of a window, passed on to the display, and whether one was made on another
+// thread than the loop's.
+class ThreadWatch : public platform::WndObserver {
+public:
+    explicit ThreadWatch(platform::qt::Display& display) : display(display) {
+        platform::Wnd::SetObserver(this);
+    }
+    ~ThreadWatch() override { platform::Wnd::SetObserver(&display); }
+    void OnWndChanged(platform::Wnd& wnd, platform::WndChange what) override {
+        if (&wnd == bar && std::this_thread::get_id() != loopThread)
+            offLoop = true;
+        display.OnWndChanged(wnd, what);
+    }
+    platform::qt::Display& display;
+    const platform::Wnd* bar = nullptr;
+    std::thread::id loopThread = std::this_thread::get_id();
+    bool offLoop = false;
+};
+
+// The search shows and hides the window from its own thread: the bar runs on the loop all the
+// same, one bar however often it is shown, and ends once the window is hidden.
+TEST_F(SearchPlayersQtTest, ShownFromAnotherThreadTheBarRunsOnTheLoop) {
+    ThreadWatch watch(display);
+    watch.bar = search.GetChildren().front();
+    std::thread([&] { search.ShowSearch(true); }).join();
+    EXPECT_TRUE(search.IsWindowVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.GetProgressPos() >= 20; }, kWait));
+    EXPECT_EQ(search.progressRunning, 1);
+    search.ShowSearch(true);
+    std::thread([&] { search.ShowSearch(true); }).join();
+    ASSERT_TRUE(RunsACycle(190, 20));
+    EXPECT_EQ(search.progressRunning, 1) << "one bar";
+    std::thread([&] { search.ShowSearch(false); }).join();
+    EXPECT_FALSE(search.IsWindowVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.progressRunning == 0; }, kWait));
+    const int ended = search.GetProgressPos();
+    bool later = false;
+    loop.PostTaskAfter(4 * CSearchPlayers::kStepWait, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, kWait));
+    EXPECT_EQ(search.GetProgressPos(), ended) << "the bar stays where it ended";
+    EXPECT_FALSE(watch.offLoop) << "the bar moved on the loop's thread only";
+}
+
+// A window destroyed while its bar runs takes the bar with it: the loop's turn for its next
+// step comes and finds nothing to do.
+TEST_F(SearchPlayersQtTest, DestroyedWhileItsBarRunsTheBarGoesWithIt) {
+    auto other = std::make_unique<CSearchPlayers>();
+    ASSERT_TRUE(other->Create(&view));
+    other->ShowSearch(true);
+    EXPECT_EQ(other->progressRunning, 1) << "running from the call on the loop's thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->GetProgressPos() >= 2; }, kWait));
+    other.reset();
+    bool later = false;
+    loop.PostTaskAfter(4 * CSearchPlayers::kStepWait, [&] { later = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, kWait));
 }
 
 } // namespace
