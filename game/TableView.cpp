@@ -16,7 +16,7 @@ using platform::WPARAM;
 
 namespace {
 
-// The loop's wait needs an end; the join after it waits for the steps whatever it is.
+// The loop's wait needs an end; stopped steps reach theirs within a few of its turns.
 constexpr std::chrono::hours kStepsEnd{24};
 
 } // namespace
@@ -25,13 +25,12 @@ void CTableView::Shutdown() {
     StopProcesses();
     // Nobody is left to answer a box: one that a stopped step still asks for answers at once.
     table.CloseMessages();
-    // A step may wait for this thread, so it runs its loop until the last step has posted
-    // that it ended.
+    // The stopped steps end within a few turns of the loop, which runs here until the last
+    // has posted that it ended.
     if (platform::MessageLoop* loop = GetLoop(); loop && loop->IsLoopThread())
         loop->RunUntil([this] { return busySteps == 0; }, kStepsEnd);
-    steps.JoinAll();
     // Without the loop's thread a step on it is left suspended: it goes here, never resumed.
-    loopSteps.clear();
+    steps.clear();
 }
 
 bool CTableView::IsIdle() const {
@@ -48,29 +47,14 @@ void CTableView::Release() {
     table.StopAnimations(false);
 }
 
-void CTableView::RunStep(std::function<void()> step) {
-    ++busySteps;
-    const bool started = steps.Start([this, step = std::move(step)] {
-        step();
-        --busySteps;
-        PostMessage(WM_STEP_ENDED);
-    });
-    // Without a thread the step does not run and the game waits; what waited for the table
-    // is done all the same.
-    if (!started) {
-        --busySteps;
-        PostMessage(WM_STEP_ENDED);
-    }
-}
-
 void CTableView::RunStep(CStep step) {
     platform::MessageLoop* loop = GetLoop();
     // Without a loop the step does not run, as one without a thread.
     if (!loop)
         return;
-    loopSteps.push_back(std::make_shared<CStep>(
+    steps.push_back(std::make_shared<CStep>(
         Counted(std::make_unique<CRunningCount>(busySteps), std::move(step))));
-    loop->PostTask([loop, started = std::weak_ptr<CStep>(loopSteps.back())] {
+    loop->PostTask([loop, started = std::weak_ptr<CStep>(steps.back())] {
         if (const std::shared_ptr<CStep> step = started.lock())
             step->Start(*loop);
     });
@@ -108,7 +92,7 @@ void CTableView::WhenTableFree(std::function<void()> work) {
 }
 
 void CTableView::OnStepEnded() {
-    loopSteps.remove_if([](const std::shared_ptr<CStep>& step) {
+    steps.remove_if([](const std::shared_ptr<CStep>& step) {
         if (!step->Done())
             return false;
         step->Rethrow();

@@ -8,7 +8,6 @@
 #include "tarvel/RunningCount.h"
 #include "tarvel/Step.h"
 #include "tarvel/dialogs/GameStatistics.h"
-#include "tarvel/players/AnimationThreads.h"
 #include "tarvel/table/Decoration.h"
 
 #include <atomic>
@@ -21,18 +20,16 @@
 #include <vector>
 
 // What the game views of both programs share: the table, the statistics window and the rules
-// over them, and the steps. A step is an action that animates, counted in busySteps; the
-// view's thread never waits for one. A step given as a function runs on a worker thread of its
-// own; one given as a coroutine runs on the view's loop, resumed by its timers. Both ways live
-// side by side while the steps move onto the loop: all of Velkor's run there, all of
-// Marlink's still on their threads.
+// over them, and the steps. A step is an action that animates, counted in busySteps: a
+// coroutine on the view's loop, resumed by its timers, so the view's thread never waits for
+// one and nothing of the game runs on a thread of its own.
 //
-// The table has one writer at a time: the running step while busySteps is above 0, the view's
-// thread otherwise. The pack order, the cards' owner and state, the seat positions and the
-// table slots are the step's while it runs, so what the view's thread would change in them
+// The table has one writer at a time: the running steps while busySteps is above 0, the
+// view's handlers otherwise. The pack order, the cards' owner and state, the seat positions
+// and the table slots are the steps' while they run, so what a handler would change in them
 // then (the layout of a resize, the names from the names dialog, the settings that go through
-// every card) waits and is done as soon as the step has ended; what no step reads (the message
-// line's place, the statistics window's) follows a resize at once.
+// every card, a game message) waits and is done as soon as the steps have ended; what no step
+// reads (the message line's place, the statistics window's) follows a resize at once.
 class CTableView : public platform::Wnd {
 public:
     // Posted by every step as its last act, so that the view's thread takes the table back.
@@ -66,10 +63,8 @@ public:
 
 protected:
     // Counted in busySteps from this call on, so that the view is never seen idle between a
-    // move and the end of the game it starts.
-    void RunStep(std::function<void()> step);
-    // The same for a step on the view's loop: it starts at the loop's next turn, as a step's
-    // thread would, so that its caller finishes first.
+    // move and the end of the game it starts; the step starts at the loop's next turn, so
+    // that its caller finishes first.
     void RunStep(CStep step);
     // Runs work on the table now when no step runs, else once the steps have ended, in order.
     void WhenTableFree(std::function<void()> work);
@@ -83,18 +78,14 @@ protected:
     // was the mover's last card.
     CStep CardFromHandToTable(CCard& card, bool& last);
     // The card, already on the table by the rules, glides to its slot and opens there.
-    void AnimateCardToTable(CCard& card) { CardToTableSlot(card).Run(); }
     CStep CardToTableSlot(CCard& card);
-    void PayStakeToBank(int seat) { StakeToBank(seat).Run(); }
     CStep StakeToBank(int seat);
     // The whole bank to the winner, a stake at a time.
-    void PayOut(int winner) { BankToWinner(winner).Run(); }
     CStep BankToWinner(int winner);
     // The seat's hand cards in the order they jump when their player rolls: from the last pack
     // index to the first, the user's from left to right.
     std::vector<CCard*> ShakeOrder(int seat) const;
     // A card's jump by offset and back, as its player rolls.
-    static void Jump(CCard& card, platform::Point offset) { JumpAndBack(card, offset).Run(); }
     static CStep JumpAndBack(CCard& card, platform::Point offset);
     // The pause before a party's statistics come up, skipped while the game is being stopped.
     CStep PartyOverPause(std::chrono::milliseconds d);
@@ -108,11 +99,9 @@ private:
     // The step on the loop with its count and its end's message.
     CStep Counted(std::unique_ptr<CRunningCount> running, CStep body);
 
-    // One thread per step, joined before the view goes.
-    CAnimationThreads steps;
     // The steps on the loop; shared with the task that starts each, which finds it gone when
     // the view has dropped it first.
-    std::list<std::shared_ptr<CStep>> loopSteps;
+    std::list<std::shared_ptr<CStep>> steps;
     // What waits for the table, on the view's thread only; a resize keeps only its last size.
     std::vector<std::function<void()>> tableWork;
     std::optional<platform::Size> pendingSize;

@@ -105,8 +105,7 @@ protected:
     // A game message that passed its checks, just before it is applied; virtual so that a
     // test can follow the game message by message.
     virtual void OnGameMessageApplied(const gamemsg::GameMessage& /*message*/) {}
-    // A step as it begins on its worker, named by its box; virtual so that a test can make one
-    // fail.
+    // A step as it begins, named by its box; virtual so that a test can make one fail.
     virtual void OnStepBegun(const char* /*box*/) {}
 
 private:
@@ -188,18 +187,19 @@ private:
 
     // The steps and what they share.
     // Runs step as a step; an error in it abandons it and shows box, and the game goes on.
-    void RunGuarded(const char* box, std::function<void()> step);
+    void RunGuarded(const char* box, CStep step);
+    CStep Guarded(const char* box, CStep step);
     // Tells the user, once the view's thread is free, of what failed.
     void Failed(const char* box);
     // The program's title with the number of the game.
     std::string GameTitle() const;
     void ResetParty();
-    void StartGame();
-    void Deal(const gamemsg::MsgDistrCards& m);
-    void GoCardForNet();
-    void RollForNet();
-    void EndGame();
-    void ShakeHand(int seat);
+    CStep StartGame();
+    CStep Deal(gamemsg::MsgDistrCards m);
+    CStep GoCardForNet();
+    CStep RollForNet();
+    CStep EndGame();
+    CStep ShakeHand(int seat);
     // Where the party-end test starts, so that every peer takes it as the host does.
     int HostSeat() const;
     void UpdateStatistics();

@@ -314,10 +314,10 @@ void CChildView::Apply(const GameMessage& message, CDirectPlay::PlayerId sender)
             } else if constexpr (std::is_same_v<M, MsgGoCard>) {
                 lastGoCard = m;
                 lastMover = IdAt(rules.currentPlayer);
-                RunGuarded("CChildView::GoCardForNet(void)", [this] { GoCardForNet(); });
+                RunGuarded("CChildView::GoCardForNet(void)", GoCardForNet());
             } else if constexpr (std::is_same_v<M, MsgRoll>) {
                 lastMover = IdAt(rules.currentPlayer);
-                RunGuarded("RollForNet(void)", [this] { RollForNet(); });
+                RunGuarded("RollForNet(void)", RollForNet());
             } else if constexpr (std::is_same_v<M, MsgStopProcess>) {
                 StopProcesses();
             } else if constexpr (std::is_same_v<M, MsgPlayersChat>) {
@@ -490,7 +490,7 @@ void CChildView::OnNewPartyMessage(const MsgNewParty& m) {
     table.EndMessageWnd();
     table.pack.CardsToPack();
     ResetParty();
-    RunGuarded(kStartGameBox, [this] { StartGame(); });
+    RunGuarded(kStartGameBox, StartGame());
 }
 
 void CChildView::OnNextGameMessage() {
@@ -499,7 +499,7 @@ void CChildView::OnNextGameMessage() {
         table.pack.CardsToPack();
         ShowLabel(kCardsInitText);
     }
-    RunGuarded(kStartGameBox, [this] { StartGame(); });
+    RunGuarded(kStartGameBox, StartGame());
 }
 
 // The turn is named after the deal: until then the dealer, who is the mover meanwhile, may
@@ -513,7 +513,7 @@ void CChildView::OnDistrCards(const MsgDistrCards& m) {
             rules.currentPlayer = *dealer;
         return;
     }
-    RunGuarded(FailureBox(msgDistrCards), [this, m] { Deal(m); });
+    RunGuarded(FailureBox(msgDistrCards), Deal(m));
 }
 
 // A line from a player who sits at no seat here is dropped.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The turn decision, the user's choice and the game steps: each step runs on a worker thread
-// of its own and animates on it; the messages it queues take the game on.
+// The turn decision, the user's choice and the game steps: each step runs as a coroutine on
+// the view's loop and animates there; the messages it queues take the game on.
 #include "Marlink/game/ChildView.h"
 #include "Marlink/game/SeatMapping.h"
 #include "tarvel/dialogs/Utilities.h"
@@ -114,15 +114,17 @@ void CChildView::ResetParty() {
     UpdateStatistics();
 }
 
-void CChildView::RunGuarded(const char* box, std::function<void()> step) {
-    RunStep([this, box, step = std::move(step)] {
-        try {
-            OnStepBegun(box);
-            step();
-        } catch (const std::exception&) {
-            Failed(box);
-        }
-    });
+void CChildView::RunGuarded(const char* box, CStep step) {
+    RunStep(Guarded(box, std::move(step)));
+}
+
+CStep CChildView::Guarded(const char* box, CStep step) {
+    try {
+        OnStepBegun(box);
+        co_await std::move(step);
+    } catch (const std::exception&) {
+        Failed(box);
+    }
 }
 
 // Posted, so that the step ends at once and no box holds the other peers.
@@ -134,7 +136,7 @@ std::string CChildView::GameTitle() const {
     return std::string(kTitle) + " - Игра №" + IntToStr(rules.gameNumber);
 }
 
-void CChildView::StartGame() {
+CStep CChildView::StartGame() {
     Release();
     if (TakesPart())
         dealDone = false;
@@ -143,7 +145,7 @@ void CChildView::StartGame() {
     // The players of the party pay: on a watcher's table other watchers sit among them.
     for (int seat = 1; seat <= table.numberPlayers; ++seat)
         if (table.Player(seat).data.flag == 1)
-            PayStakeToBank(seat);
+            co_await StakeToBank(seat);
     if (!TakesPart()) {
         if (watch != Watch::GameOver)
             recordsKnown = false;
@@ -154,17 +156,21 @@ void CChildView::StartGame() {
         sendQueue.QueueMessage(msgDistrCards);
 }
 
-void CChildView::Deal(const MsgDistrCards& m) {
+// The message is the step's own copy: the step outlives the call that started it.
+CStep CChildView::Deal(MsgDistrCards m) {
     if (const std::optional<int> dealer = seats::FindSeat(table, m.dealerId))
         rules.currentPlayer = *dealer;
     table.pack.ArrayShuffle(m.suits, m.ranks);
     table.pack.CardsToPack();
     table.DoDistr(rules.currentPlayer);
-    if (!stopRequested && table.Check4Nine4Tuz()) {
+    bool again = false;
+    if (!stopRequested)
+        co_await table.CheckDeal(again);
+    if (again) {
         // A void deal: the dealer shuffles again, for everybody.
         if (initiator)
             sendQueue.QueueMessage(msgDistrCards);
-        return;
+        co_return;
     }
     dealDone = true;
     if (initiator && !stopRequested)
@@ -172,48 +178,48 @@ void CChildView::Deal(const MsgDistrCards& m) {
     initiator = false;
 }
 
-void CChildView::GoCardForNet() {
+CStep CChildView::GoCardForNet() {
     CCard* card =
         CGameRules::FindHandCard(table, rules.currentPlayer, lastGoCard.suit, lastGoCard.rank);
     if (!card)
-        return;
+        co_return;
     const int mover = rules.currentPlayer;
     rules.LayCard(*card);
     if (TakesPart()) {
         if (rules.HasNoCards(mover))
-            RunGuarded(kEndGameBox, [this] { EndGame(); });
+            RunGuarded(kEndGameBox, EndGame());
         else if (mover == 1) {
             rules.currentPlayer = 2;
             sendQueue.QueueMessage(msgGoPlayer);
         }
     } else if (mover >= 2 && table.Player(mover).data.flag == 1 && rules.HasNoCards(mover)) {
-        RunGuarded(kEndGameBox, [this] { EndGame(); });
+        RunGuarded(kEndGameBox, EndGame());
     }
     // The title keeps the game's number, on a watcher who came during the game too.
     SetTitle(GameTitle());
     rules.playableCards.clear();
     clickEnabled = true;
-    AnimateCardToTable(*card);
+    co_await CardToTableSlot(*card);
     table.RightPlayerCards(card->owner);
 }
 
-void CChildView::ShakeHand(int seat) {
+CStep CChildView::ShakeHand(int seat) {
     const platform::Point offset = ShakeOffset(seat, table.numberPlayers);
     for (CCard* card : ShakeOrder(seat)) {
         if (stopRequested)
-            return;
-        Jump(*card, offset);
+            co_return;
+        co_await JumpAndBack(*card, offset);
     }
 }
 
 // Unlike Velkor, money below 0 pays into the bank too, and money of 0 pays nothing.
-void CChildView::RollForNet() {
+CStep CChildView::RollForNet() {
     const int seat = rules.currentPlayer;
-    ShakeHand(seat);
+    co_await ShakeHand(seat);
     CPlayer& player = table.Player(seat);
     player.SetNumberRoll(OneMore(player.GetNumberRoll()));
     if (player.GetMoney() != 0)
-        PayStakeToBank(seat);
+        co_await StakeToBank(seat);
     UpdateStatistics();
     if (TakesPart() && seat == 1) {
         if (!rules.IsTableEmpty())
@@ -222,7 +228,7 @@ void CChildView::RollForNet() {
     }
 }
 
-void CChildView::EndGame() {
+CStep CChildView::EndGame() {
     const int winner = rules.currentPlayer;
     if (!TakesPart()) {
         recordsKnown = watch == Watch::ByMoves;
@@ -239,14 +245,14 @@ void CChildView::EndGame() {
         }
     }
     player.SetNumberVictory(OneMore(player.GetNumberVictory()));
-    PayOut(winner);
+    co_await BankToWinner(winner);
     if (over) {
         ShowLabel(kPartyOverText);
-        PartyOverPause(kPartyOverPause).Run();
+        co_await PartyOverPause(kPartyOverPause);
         UpdateStatistics();
         statistics.Show(true);
         partyEnded = true;
-        return;
+        co_return;
     }
     rules.currentPlayer = PartySeatFrom(winner % table.numberPlayers + 1);
     UpdateStatistics();

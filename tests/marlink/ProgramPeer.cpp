@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -164,19 +165,35 @@ bool ProgramPeer::Connect(const std::function<void(QDialog&)>& choose, int role,
     return clicked && choosing.answered && connected && pictured;
 }
 
+// The wait runs an event loop of its own, as the program does. A wait made of processEvents
+// calls between sleeps stopped getting the display's wake-ups after some thousand pumps, while
+// the steps posted their next turn at pace 0; Qt's part in that is not understood.
 bool ProgramPeer::Until(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                         bool play) {
-    return QTest::qWaitFor(
-        [&] {
-            if (!destroyed)
-                FollowParty();
-            if (done())
-                return true;
-            if (play && !destroyed)
-                Play();
-            return false;
-        },
-        static_cast<int>(timeout.count()));
+    const auto check = [&] {
+        if (!destroyed)
+            FollowParty();
+        if (done())
+            return true;
+        if (play && !destroyed)
+            Play();
+        return false;
+    };
+    if (check())
+        return true;
+    QEventLoop loop;
+    QTimer tick;
+    bool met = false;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (check()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    tick.start(5);
+    loop.exec();
+    return met || check();
 }
 
 void ProgramPeer::FollowParty() {

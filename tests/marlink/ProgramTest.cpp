@@ -17,7 +17,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -52,20 +51,26 @@ std::vector<std::string> HeardBy(int i) {
     return rows;
 }
 
-// Holds the first card glide after the next click of this process until a stop comes.
+// Holds the first card glide after the next click of this process until a stop comes (or a
+// bound passes): its first pause, and with it every animation of this peer, waits.
 void HoldTheNextFlight(ProgramPeer& peer, std::atomic<int>& hold) {
-    const std::atomic<bool>& stop = peer.View().table.pack.animations.staticStopProcess;
-    timing::SetWaitHook(
-        [&hold, &stop, gui = std::this_thread::get_id()](std::chrono::milliseconds d) {
-            int armed = kArmed;
-            if (d != timing::kMoveStepWait || std::this_thread::get_id() == gui ||
-                !hold.compare_exchange_strong(armed, kHeld))
-                return;
-            const auto bound = std::chrono::steady_clock::now() + 20s;
-            while (!stop && std::chrono::steady_clock::now() < bound)
-                std::this_thread::sleep_for(1ms);
-            hold = stop ? kCutShort : kNotCut;
-        });
+    const auto& stop = peer.View().table.pack.animations.staticStopProcess;
+    timing::SetWaitHook([&hold](std::chrono::milliseconds d) {
+        int armed = kArmed;
+        if (d == timing::kMoveStepWait)
+            hold.compare_exchange_strong(armed, kHeld);
+    });
+    timing::SetHoldHook([&hold, &stop, bound = std::chrono::steady_clock::time_point{}]() mutable {
+        if (hold != kHeld)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (bound == std::chrono::steady_clock::time_point{})
+            bound = now + 20s;
+        if (!stop && now < bound)
+            return true;
+        hold = stop ? kCutShort : kNotCut;
+        return false;
+    });
     peer.beforeClick = [&hold] {
         int off = kOff;
         hold.compare_exchange_strong(off, kArmed);

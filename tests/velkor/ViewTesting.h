@@ -4,6 +4,8 @@
 #include "Velkor/game/ChildView.h"
 #include "Velkor/game/ComputerPlayer.h"
 #include "platform/core/Wnd.h"
+#include "tarvel/Pause.h"
+#include "tarvel/dialogs/BoxAnswer.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +16,6 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -206,20 +207,20 @@ public:
     };
     std::vector<Tick> ticks;
     // The answer of the box asked for by AskOnceStopped, when given.
-    std::atomic<int> lateBoxAnswer{-1};
+    int lateBoxAnswer = -1;
 
     // A step that asks for a box once the view is stopping, as a deal that finds four nines
     // just then does.
-    void AskOnceStopped() {
-        RunStep([this] {
-            while (!stopRequested)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            lateBoxAnswer =
-                table.MessageWnd("Сдать карты заново!", static_cast<int>(CMessageBox::kOneButton));
-        });
-    }
+    void AskOnceStopped() { RunStep(AskWhenStopped()); }
 
 protected:
+    CStep AskWhenStopped() {
+        while (!stopRequested)
+            co_await CPause(std::chrono::milliseconds(1));
+        CBoxAnswer answer(*table.messageWindow, {"Сдать карты заново!", CMessageBox::kOneButton});
+        lateBoxAnswer = co_await answer;
+    }
+
     void OnTurnTimer() override {
         ledger.Check(*this);
         RecordTick();
