@@ -60,6 +60,7 @@ void CSearchPlayers::RunProgress() {
         }
     }
     --progressThreads;
+    PostToParent(platform::WM_ANIMATION_ENDED);
 }
 
 bool CSearchPlayers::WaitStep() {

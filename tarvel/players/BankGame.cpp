@@ -25,6 +25,7 @@ void CBankGame::BankGameAnim() {
         if (!stop)
             Blink().Run();
         --staticCountProcess;
+        PostToParent(platform::WM_ANIMATION_ENDED);
     });
     if (!started)
         --staticCountProcess;

@@ -92,6 +92,7 @@ void CMoney::RotateMoney() {
         if (!stop)
             Spin().Run();
         --staticCountProcess;
+        PostToParent(platform::WM_ANIMATION_ENDED);
     });
     if (!started)
         --staticCountProcess;
