@@ -9,7 +9,6 @@
 
 using namespace gamemsg;
 
-
 CSendQueue::CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table,
                        Owner& owner)
     : window(window), session(session), table(table), owner(owner) {}
