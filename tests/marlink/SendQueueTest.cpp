@@ -48,6 +48,8 @@ public:
     }
 
     std::atomic<int> handshakesSent{0};
+    // Questions and answers received.
+    std::atomic<int> handshakesReceived{0};
     CSendQueue* queue = nullptr;
     // The other players of the party.
     std::vector<std::uint32_t> awaited;
@@ -57,6 +59,7 @@ private:
         if (msg == CDirectPlay::WM_NET_HANDSHAKE && queue) {
             const std::unique_ptr<CDirectPlay::Received> received =
                 CDirectPlay::TakeMessage(lParam);
+            ++handshakesReceived;
             queue->OnHandshake(received->bytes, received->sender);
             return 0;
         }
@@ -140,8 +143,9 @@ TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion
     ASSERT_TRUE(Wait([&] { return host.queue->readyReplies == 1; }));
     EXPECT_EQ(host.queue->Queued(), (std::vector<int>{msgReInitPlayers, msgInitPlayers}));
 
-    // Idle again, b answers the latest question only: the second replaced the first while it
-    // waited. The batch leaves in order.
+    // Idle again once both questions have reached it, b answers the latest only: the second
+    // replaced the first while it waited. The batch leaves in order.
+    ASSERT_TRUE(Wait([&] { return b.view.handshakesReceived == 2; }));
     b.view.SetIdle(true);
     ASSERT_TRUE(AllReceived({msgReInitPlayers, msgInitPlayers}));
     EXPECT_TRUE(host.queue->Queued().empty());
