@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Marlink's network game on loopback, measured in one run: four peers in processes of their own
-// play with the animations off, each a real view driven as a person would (a click on a card it
-// may lay, the next-game command), and
+// play at the programs' own pace, each a real view driven as a person would (a click on a card
+// it may lay, the next-game command), and
 //  - every card is timed from the mover's click to its message being applied on all four
-//    peers, split into the protocol's own wait (the asking timer 101, armed on the click at
-//    its 100 ms, and the answering workers' looks at the idle test that found a peer busy) and
-//    everything else: the session's trips, the ready handshake, the message loops;
+//    peers, split into the wait for this peer to be idle with the card queued (its question
+//    goes then) and everything else: the session's trips, the ready handshake, the message
+//    loops;
+//  - the turn after it, from the click until the next mover is named on all four peers: the
+//    card's glide and turn on each peer (timed from its arrival until the peer is idle), then
+//    the next question and its answers, which is what passes beyond the slowest glide;
 //  - beside it, a 12-byte message from the host's view to each other view and back through
 //    the session, answered on the view's thread;
 //  - then every peer sits idle in the session for 10 s: its CPU time and its wake-ups
@@ -21,7 +24,6 @@
 #include "platform/core/Desktop.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/net/PeerSettings.h"
-#include "tarvel/Timing.h"
 #include "tarvel/dialogs/MessageBox.h"
 #include "tests/marlink/SessionNode.h"
 
@@ -34,7 +36,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -74,12 +77,9 @@ public:
     int pongs = 0;
     long long lastPing = 0;
 
-    // Clicks the card with the timer at its own period; the view takes the pace of no
-    // animations back once the card comes back to it.
     void Click(CCard* card) {
         if (Clicking())
             return;
-        timing::SetPace(1);
         clickPosted = Stamp();
         PostMessage(platform::WM_CARD_CLICKED, reinterpret_cast<platform::WPARAM>(card));
     }
@@ -93,46 +93,27 @@ public:
             directPlay.SendToPlayer(to, bytes);
     }
 
-    // The answering workers look at it off the view's thread; a look that finds the peer busy
-    // starts a poll, which lasts until the look that finds it idle.
-    bool IsIdle() const override {
-        const bool idle = CChildView::IsIdle();
-        if (GetLoop() && GetLoop()->IsLoopThread())
-            return idle;
-        thread_local long long pollStart = 0;
-        if (!idle && pollStart == 0)
-            pollStart = Stamp();
-        if (idle && pollStart != 0) {
-            const std::lock_guard lock(pollsMutex);
-            polls << "poll " << pollStart << ' ' << Stamp() << '\n';
-            pollStart = 0;
-        }
-        return idle;
-    }
-    std::string Polls() const {
-        const std::lock_guard lock(pollsMutex);
-        return polls.str();
-    }
-
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override {
         if (msg == CDirectPlay::WM_NET_MESSAGE && OwnMessage(lParam))
             return 0;
-        // The tick that finds this peer idle is the one that asks.
-        if (msg == platform::WM_TIMER && wParam == CSendQueue::kAskTimer && clickArmed != 0 &&
-            IsIdle()) {
+        const platform::LRESULT result = CChildView::WindowProc(msg, wParam, lParam);
+        // The first message after which this peer is idle with the card queued is the one
+        // whose end put the question.
+        if (clickArmed != 0 && IsIdle()) {
             report << "click " << cardsApplied + 1 << ' ' << armedClick << ' ' << clickArmed << ' '
                    << Stamp() << '\n';
             clickArmed = 0;
         }
-        const platform::LRESULT result = CChildView::WindowProc(msg, wParam, lParam);
+        if (cardArrived != 0 && IsIdle()) {
+            report << "glided " << cardsApplied << ' ' << Stamp() << '\n';
+            cardArrived = 0;
+        }
         if (msg == platform::WM_CARD_CLICKED && clickPosted != 0) {
             const std::vector<int> queued = sendQueue.Queued();
             if (std::find(queued.begin(), queued.end(), gamemsg::msgGoCard) != queued.end()) {
                 clickArmed = Stamp();
                 armedClick = clickPosted;
-            } else {
-                timing::SetPace(0);
             }
             clickPosted = 0;
         }
@@ -140,11 +121,19 @@ public:
     }
 
 protected:
+    // The first turn after a card is the one it passed on, unless a deal came between.
     void OnGameMessageApplied(const gamemsg::GameMessage& message) override {
-        if (!std::holds_alternative<gamemsg::MsgGoCard>(message))
-            return;
-        report << "applied " << ++cardsApplied << ' ' << Stamp() << '\n';
-        timing::SetPace(0);
+        if (std::holds_alternative<gamemsg::MsgGoCard>(message)) {
+            cardArrived = Stamp();
+            report << "applied " << ++cardsApplied << ' ' << cardArrived << '\n';
+            turnTaken = false;
+        } else if (std::holds_alternative<gamemsg::MsgDistrCards>(message)) {
+            turnTaken = true;
+            report << "deal " << cardsApplied << '\n';
+        } else if (std::holds_alternative<gamemsg::MsgGoPlayer>(message) && !turnTaken) {
+            turnTaken = true;
+            report << "turn " << cardsApplied << ' ' << Stamp() << '\n';
+        }
     }
 
 private:
@@ -166,8 +155,8 @@ private:
     long long clickPosted = 0;
     long long clickArmed = 0;
     long long armedClick = 0;
-    mutable std::mutex pollsMutex;
-    mutable std::ostringstream polls;
+    long long cardArrived = 0;
+    bool turnTaken = true;
 };
 
 // The card the user may lay first, while it is his turn and nothing moves.
@@ -239,7 +228,6 @@ std::string RunPeer(NamespaceChild& child, int index, int port, const std::strin
     // A pinned second for the shuffles, so that every run plays the same parties.
     static std::time_t second = 1700003000;
     CPack::secondsClock = [] { return second++; };
-    timing::SetPace(0);
     platform::MessageLoop loop;
     CMessageBox::SetAnswerHook(
         [](const CMessageBox::Request&, platform::Wnd*) { return CMessageBox::kFirst; });
@@ -258,7 +246,7 @@ std::string RunPeer(NamespaceChild& child, int index, int port, const std::strin
     if (!Play(loop, view, index == 0))
         return "error: peer " + std::to_string(index) + " did not finish, " +
                std::to_string(view.cardsApplied) + " cards\n";
-    view.report << Idle(loop) << view.Polls();
+    view.report << Idle(loop);
     // Nobody leaves before every peer has sat its idle time.
     child.SignalReady();
     child.WaitForStop(kGiveUp);
@@ -298,7 +286,9 @@ struct Click {
 struct Run {
     std::map<int, Click> clicks;
     std::map<int, std::vector<long long>> applied;
-    std::vector<std::pair<long long, long long>> polls;
+    std::map<int, std::vector<long long>> turns;
+    std::map<int, std::vector<long long>> glided;
+    std::set<int> dealtAfter;
     std::vector<double> trips;
     std::vector<std::pair<double, long>> idle;
 
@@ -315,11 +305,15 @@ struct Run {
                 long long t = 0;
                 in >> n >> t;
                 applied[n].push_back(t);
-            } else if (kind == "poll") {
-                long long from = 0;
-                long long to = 0;
-                in >> from >> to;
-                polls.emplace_back(from, to);
+            } else if (kind == "turn" || kind == "glided") {
+                int n = 0;
+                long long t = 0;
+                in >> n >> t;
+                (kind == "turn" ? turns : glided)[n].push_back(t);
+            } else if (kind == "deal") {
+                int n = 0;
+                in >> n;
+                dealtAfter.insert(n);
             } else if (kind == "trip") {
                 long long t = 0;
                 in >> t;
@@ -337,45 +331,50 @@ struct Run {
         }
     }
 
-    // The longest poll that ran between the question and the last card's arrival.
-    double PollMs(long long from, long long to) const {
-        long long longest = 0;
-        for (const auto& [start, end] : polls)
-            if (end > from && start < to)
-                longest = std::max(longest, std::min(end, to) - std::max(start, from));
-        return static_cast<double>(longest) / 1e6;
+    // The last of the four peers, or nothing when one of them has not seen it.
+    static std::optional<long long> OnAll(const std::map<int, std::vector<long long>>& seen,
+                                          int n) {
+        const auto found = seen.find(n);
+        if (found == seen.end() || found->second.size() != kPeers)
+            return std::nullopt;
+        return *std::max_element(found->second.begin(), found->second.end());
     }
 
     void Print() const {
         std::vector<double> total;
-        std::vector<double> timer;
-        std::vector<double> polled;
+        std::vector<double> toQuestion;
         std::vector<double> rest;
-        int withPolls = 0;
-        const double period = Ms(CSendQueue::kAskPeriod);
+        std::vector<double> clickToTurn;
+        std::vector<double> glide;
+        std::vector<double> pastGlide;
+        const auto ms = [](long long from, long long to) {
+            return static_cast<double>(to - from) / 1e6;
+        };
         for (const auto& [n, c] : clicks) {
-            const auto found = applied.find(n);
-            if (found == applied.end() || found->second.size() != kPeers)
+            const std::optional<long long> all = OnAll(applied, n);
+            if (!all)
                 continue;
-            const long long all = *std::max_element(found->second.begin(), found->second.end());
-            const double t = static_cast<double>(all - c.posted) / 1e6;
-            const double p = PollMs(c.asked, all);
-            withPolls += p > 0 ? 1 : 0;
-            total.push_back(t);
-            timer.push_back(static_cast<double>(c.asked - c.armed) / 1e6);
-            polled.push_back(p);
-            // The timer's lateness past its period is the loop's, so it counts as ours.
-            rest.push_back(t - period - p);
+            total.push_back(ms(c.posted, *all));
+            toQuestion.push_back(ms(c.posted, c.asked));
+            rest.push_back(ms(c.asked, *all));
+            const std::optional<long long> turn = OnAll(turns, n);
+            const std::optional<long long> glideEnd = OnAll(glided, n);
+            if (!turn || !glideEnd || dealtAfter.contains(n))
+                continue;
+            clickToTurn.push_back(ms(c.posted, *turn));
+            glide.push_back(ms(*all, *glideEnd));
+            pastGlide.push_back(ms(*glideEnd, *turn));
         }
         std::printf("| %-52s | count | p50 ms   | p99 ms   | max ms   |\n", "what");
         std::printf("|%s|-------|----------|----------|----------|\n",
                     std::string(54, '-').c_str());
         PrintRow("click to the card applied on all 4 peers", total);
-        PrintRow("  timer 101, armed on the click to its question", timer);
-        PrintRow("  answering workers' polls in it", polled);
-        PrintRow("  everything else (total - 100 ms - polls)", rest);
+        PrintRow("  click to its question, this peer idle", toQuestion);
+        PrintRow("  question to the card applied on all 4", rest);
+        PrintRow("click to the next turn on all 4 peers", clickToTurn);
+        PrintRow("  the card on all 4 to its last glide's end", glide);
+        PrintRow("  the last glide's end to the turn on all 4", pastGlide);
         PrintRow("12-byte trip host view -> view -> host view", trips);
-        std::printf("clicks with a poll: %d of %zu\n", withPolls, total.size());
         if (!rest.empty() && !trips.empty())
             std::printf("everything else / trip, p50: %.1f\n", Median(rest) / Median(trips));
         std::printf("idle in the session for %lld s, heartbeats every %lld ms on each of %d "
@@ -429,10 +428,10 @@ int main(int argc, char** argv) {
     for (auto& p : peers)
         run.Read(p->Finish(30s));
     if (delayMs >= 0)
-        std::printf("Marlink, %d peers on hosts %d ms apart, animations off, %d cards timed\n",
-                    kPeers, delayMs, kCardsTimed);
+        std::printf("Marlink, %d peers on hosts %d ms apart, own pace, %d cards timed\n", kPeers,
+                    delayMs, kCardsTimed);
     else
-        std::printf("Marlink, %d peers on 127.0.0.1, animations off, %d cards timed\n", kPeers,
+        std::printf("Marlink, %d peers on 127.0.0.1, own pace, %d cards timed\n", kPeers,
                     kCardsTimed);
     run.Print();
     return 0;

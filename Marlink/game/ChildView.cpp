@@ -136,6 +136,13 @@ std::vector<std::uint32_t> CChildView::AwaitedPeers() const {
 }
 
 LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = HandleMessage(msg, wParam, lParam);
+    // Whatever it was, this peer may be idle after it: the ready handshake goes on at once.
+    sendQueue.OnIdle();
+    return result;
+}
+
+LRESULT CChildView::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     // A player who comes or goes, or a host who goes, changes what the toolbar offers.
     case CDirectPlay::WM_NET_PLAYER_CREATED:
@@ -182,9 +189,7 @@ LRESULT CChildView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CChildView::OnTimerMessage(std::uintptr_t id) {
-    if (id == CSendQueue::kAskTimer) {
-        sendQueue.OnAskTimer();
-    } else if (id == kNextGameTimer && IsIdle()) {
+    if (id == kNextGameTimer && IsIdle()) {
         KillTimer(kNextGameTimer);
         OnNextGame();
     }

@@ -109,6 +109,8 @@ protected:
     virtual void OnStepBegun(const char* /*box*/) {}
 
 private:
+    platform::LRESULT HandleMessage(platform::UINT msg, platform::WPARAM wParam,
+                                    platform::LPARAM lParam);
     // The send queue's view of this peer.
     FlushState StateAtFlush() const override;
     void OnHandshakeSent() override { SetCommandsEnabled(false); }

@@ -261,6 +261,12 @@ void CChildView::ApplyChecked(const GameMessage& message, CDirectPlay::PlayerId 
 
 // Who may send what, and what it may say, from this peer's own copy of the game.
 bool CChildView::IsTrusted(const GameMessage& message, CDirectPlay::PlayerId sender) const {
+    // Each peer learns at a moment of its own that a leave has broken the party off, and a
+    // move sent before its sender learned of it may come after: on a player's table whose
+    // party has ended it comes too late. Applied here and not there, it would leave the
+    // tables apart (a roll's stake in a bank that every other table has emptied).
+    if (partyEnded && TakesPart() && KeepsOrder(message))
+        return false;
     const CDirectPlay::PlayerId mover = IdAt(rules.currentPlayer);
     return std::visit(
         [&](const auto& m) {

@@ -3,24 +3,11 @@
 
 #include "Marlink/net/DirectPlay.h"
 #include "platform/core/Wnd.h"
-#include "tarvel/Timing.h"
 
-#include <thread>
+#include <utility>
 #include <variant>
 
 using namespace gamemsg;
-
-namespace {
-
-// The pause between two looks at the idle test; at least a millisecond even at a test's pace
-// of 0, so that an answer waiting for a long step never spins a core.
-void PollPause() {
-    timing::Wait(CSendQueue::kIdlePoll);
-    if (timing::TimerMs(CSendQueue::kIdlePoll) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-} // namespace
 
 CSendQueue::CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table,
                        Owner& owner)
@@ -32,7 +19,7 @@ CSendQueue::~CSendQueue() {
 
 void CSendQueue::StopAnswering() {
     stopping = true;
-    answerers.JoinAll();
+    unanswered.clear();
 }
 
 void CSendQueue::QueueMessage(int code) {
@@ -41,14 +28,27 @@ void CSendQueue::QueueMessage(int code) {
     {
         const std::lock_guard lock(mutex_);
         sendQueue.push_back(code);
+        askWanted = true;
     }
-    window.SetTimer(kAskTimer, timing::TimerMs(kAskPeriod));
+    window.PostMessage(WM_SEND_QUEUED);
 }
 
-void CSendQueue::OnAskTimer() {
-    if (!owner.IsIdle())
+void CSendQueue::OnIdle() {
+    if (stopping || !owner.IsIdle())
         return;
-    window.KillTimer(kAskTimer);
+    // Answered first: a question of ours may wait for the asker, who waits for this answer.
+    for (const auto& [sender, question] : std::exchange(unanswered, {}))
+        Answer(question);
+    bool ask = false;
+    {
+        const std::lock_guard lock(mutex_);
+        ask = std::exchange(askWanted, false);
+    }
+    if (ask)
+        Ask();
+}
+
+void CSendQueue::Ask() {
     ++question;
     // A new question: the answers to the ones before it no longer count.
     readyReplies = 0;
@@ -64,33 +64,30 @@ void CSendQueue::OnAskTimer() {
 }
 
 void CSendQueue::OnPlayerLeft() {
-    if (!Queued().empty())
-        window.SetTimer(kAskTimer, timing::TimerMs(kAskPeriod));
+    {
+        const std::lock_guard lock(mutex_);
+        if (sendQueue.empty())
+            return;
+        askWanted = true;
+    }
+    window.PostMessage(WM_SEND_QUEUED);
 }
 
 void CSendQueue::OnHandshake(std::span<const std::uint8_t> bytes, std::uint32_t sender) {
     const std::optional<GameMessage> message = Parse(bytes);
     if (!message)
         return;
-    if (const auto* question = std::get_if<MsgQueryReady>(&*message))
-        Answer(*question);
-    else if (const auto* answer = std::get_if<MsgReady>(&*message))
+    if (const auto* asked = std::get_if<MsgQueryReady>(&*message)) {
+        if (!stopping)
+            unanswered.insert_or_assign(sender, *asked);
+    } else if (const auto* answer = std::get_if<MsgReady>(&*message)) {
         OnReady(*answer, sender);
+    }
 }
 
-void CSendQueue::Answer(const MsgQueryReady& question) {
-    if (stopping)
-        return;
-    answerers.Start([this, question] {
-        while (!owner.IsIdle()) {
-            if (stopping)
-                return;
-            PollPause();
-        }
-        const std::vector<std::uint8_t> bytes = Build(MsgReady{question});
-        session.SendToPlayer(question.askerId, bytes);
-        owner.OnHandshakeSent();
-    });
+void CSendQueue::Answer(const MsgQueryReady& asked) {
+    session.SendToPlayer(asked.askerId, Build(MsgReady{asked}));
+    owner.OnHandshakeSent();
 }
 
 void CSendQueue::OnReady(const MsgReady& answer, std::uint32_t sender) {

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "Marlink/game/QueuedMessage.h"
-#include "tarvel/players/AnimationThreads.h"
+#include "platform/core/Messages.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <span>
 #include <string>
@@ -21,21 +21,24 @@ class Wnd;
 }
 
 // The view's game messages on their way out. Queued codes leave only when every other player
-// of the party has said he is idle: the asking timer puts the question once this peer is idle
-// itself, each awaited answer is counted, and the last one sends the whole queue, built from
-// the state of that moment, to every peer including this one. A peer outside the party is
-// asked too, but waited for by nobody: whatever holds him (a box he leaves open, a slow
-// machine) must not hold the game, and he takes the messages in their order all the same.
+// of the party has said he is idle: the question goes as soon as this peer is idle itself with
+// something queued, each awaited answer is counted, and the last one sends the whole queue,
+// built from the state of that moment, to every peer including this one. A peer outside the
+// party is asked too, but waited for by nobody: whatever holds him (a box he leaves open, a
+// slow machine) must not hold the game, and he takes the messages in their order all the same.
 // Chat lines and the stop go at once.
 //
+// Idle is an event, not a poll: the owner calls OnIdle on its thread whenever it may have
+// become idle, and the queue asks and answers then. A question is answered as soon as this
+// peer is idle, and only the latest question of each asker waits for it.
+//
 // Threads: QueueMessage from any thread (the game's steps queue); the rest on the view's
-// thread. The answers to questions wait for the idle test on workers of their own, which the
-// destructor stops and joins; the object goes before the session it sends through.
+// thread.
 class CSendQueue {
 public:
     // The view's part: its idle test, the values messages are built from, and what it does
     // when this peer has sent a question or an answer (its commands wait for the next game
-    // message), told on the thread that sent: the view's or an answering worker.
+    // message).
     class Owner {
     public:
         virtual bool IsIdle() const = 0;
@@ -51,9 +54,9 @@ public:
         ~Owner() = default;
     };
 
-    static constexpr std::uintptr_t kAskTimer = 101;
-    static constexpr std::chrono::milliseconds kAskPeriod{100};
-    static constexpr std::chrono::milliseconds kIdlePoll{100};
+    // Posted to the window by QueueMessage, so that a code queued off the view's thread is
+    // looked at even when nothing else happens there.
+    static constexpr platform::UINT WM_SEND_QUEUED = platform::WM_APP + 3;
 
     // Awaited answers counted for the question out now.
     std::atomic<int> readyReplies{0};
@@ -63,25 +66,28 @@ public:
     CSendQueue(const CSendQueue&) = delete;
     CSendQueue& operator=(const CSendQueue&) = delete;
 
-    // Appends a code of 3 to 12 (others are ignored) and arms the asking timer.
+    // Appends a code of 3 to 12 (others are ignored); a question is put at the next idle.
     void QueueMessage(int code);
-    // The asking timer's tick. With nobody else to ask, the queue goes at once.
-    void OnAskTimer();
+    // The owner may have become idle: when it is, the questions waiting are answered, and a
+    // question is put for what was queued since the last one. With nobody else to ask, the
+    // queue goes at once.
+    void OnIdle();
     // A player has left: a question out now may wait for his answer for ever, so it is put
     // again, to those who are left.
     void OnPlayerLeft();
-    // A ready question or answer received from sender; anything else is dropped.
+    // A ready question or answer received from sender; anything else is dropped. A question
+    // replaces the one of the same sender that waits for an answer still.
     void OnHandshake(std::span<const std::uint8_t> bytes, std::uint32_t sender);
     // A chat line to the other peers; this one shows it itself.
     void SendChat(const std::string& text);
     void SendStop();
-    // No question is answered any more, and the answers under way end: the owner calls it on
-    // its thread before it goes, since the answers ask it whether it is idle.
+    // No question is answered any more: the owner calls it before it goes.
     void StopAnswering();
 
     std::vector<int> Queued() const;
 
 private:
+    void Ask();
     void Answer(const gamemsg::MsgQueryReady& question);
     void OnReady(const gamemsg::MsgReady& answer, std::uint32_t sender);
     void Flush();
@@ -94,13 +100,15 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<int> sendQueue;
+    // Something was queued since the last question. Under mutex_.
+    bool askWanted = false;
     // The number of the question out now, carried in the question's reserved field, which
     // every answer gives back unchanged: an answer to an earlier question, given when that
     // peer was idle then, says nothing of now. View's thread only.
     std::uint32_t question = 0;
     // Who must still answer it. View's thread only.
     std::vector<std::uint32_t> awaited;
-    std::atomic<bool> stopping{false};
-    // Last: the workers go before what they use.
-    CAnimationThreads answerers;
+    // The questions not answered yet, the latest of each sender. View's thread only.
+    std::map<std::uint32_t, gamemsg::MsgQueryReady> unanswered;
+    bool stopping = false;
 };

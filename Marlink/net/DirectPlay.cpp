@@ -61,7 +61,8 @@ void CDirectPlay::SetOwner(platform::Wnd* view, CDecoration* decoration, CSearch
 
 HRESULT CDirectPlay::CreatePeer() {
     peer.Close();
-    if (HRESULT hr = peer.Initialize([this](const Event& event) { OnPeerEvent(event); });
+    if (HRESULT hr =
+            peer.Initialize([this](const Event& event) { OnPeerEvent(event); }, peerSettings);
         FAILED(hr))
         return hr;
     peerMade = true;

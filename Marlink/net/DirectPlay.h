@@ -87,6 +87,10 @@ public:
 
     // Players in this session: counted up by the session's events, down by the view.
     std::atomic<int> sessionPlayers{0};
+    // The session's waits and limits, taken when the session is made. A party played at no
+    // pace sends thousands of messages a second, far past the read limits that bound what a
+    // person's game sends; tests that play so raise them.
+    platform::net::PeerSettings peerSettings;
 
     CDirectPlay();
     // Leaves the session and ends the search. A search may be waiting for its message to be

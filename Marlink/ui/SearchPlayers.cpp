@@ -39,7 +39,7 @@ void CSearchPlayers::ShowSearch(bool show) {
 
 void CSearchPlayers::ShowProgress(bool show) {
     if (!show) {
-        progress_.reset();
+        EndProgress();
         return;
     }
     if (progress_ || stopProgress || !GetLoop())
@@ -49,11 +49,18 @@ void CSearchPlayers::ShowProgress(bool show) {
     StepProgress();
 }
 
+void CSearchPlayers::EndProgress() {
+    if (!progress_)
+        return;
+    progress_.reset();
+    PostToParent(platform::WM_ANIMATION_ENDED);
+}
+
 // The next step's task holds the bar's count weakly: once the bar has ended, the window too
 // may be gone, and the task leaves it alone.
 void CSearchPlayers::StepProgress() {
     if (stopProgress) {
-        progress_.reset();
+        EndProgress();
         return;
     }
     progressBar_.SetPos(nextPos_);

@@ -53,6 +53,8 @@ public:
 private:
     static constexpr platform::UINT WM_SHOW_PROGRESS = platform::WM_USER + 1; // wParam: show
     void ShowProgress(bool show);
+    // The bar stops, and the view hears that it may be idle now.
+    void EndProgress();
     // One step of the running bar, and the next one armed.
     void StepProgress();
 

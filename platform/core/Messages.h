@@ -32,5 +32,8 @@ constexpr UINT WM_APP = 0x8000;
 constexpr UINT WM_CARD_CLICKED = WM_USER + 35;   // wParam: the CCard*, lParam: 0
 constexpr UINT WM_PUBLIC_SETTING = WM_USER + 40; // wParam: control id, lParam: new value
 constexpr UINT WM_CHAT_CHANGED = WM_USER + 100;
+// Posted to its parent by an animation that no step awaits (a coin's spin, the bank's blink,
+// the search bar) when it ends: the table may be idle from then on.
+constexpr UINT WM_ANIMATION_ENDED = WM_USER + 101;
 
 } // namespace platform

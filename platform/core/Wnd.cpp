@@ -225,6 +225,11 @@ bool Wnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return loop && loop->Post(this, msg, wParam, lParam);
 }
 
+bool Wnd::PostToParent(UINT msg, WPARAM wParam, LPARAM lParam) {
+    Wnd* parent = GetParent();
+    return parent && parent->PostMessage(msg, wParam, lParam);
+}
+
 bool Wnd::SetTimer(std::uintptr_t id, unsigned elapseMs) {
     MessageLoop* loop = GetLoop();
     if (!loop)

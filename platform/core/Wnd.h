@@ -84,6 +84,8 @@ public:
     // the loop's thread to run it. Without a loop the handler runs on the calling thread.
     LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     bool PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Posts to the parent window; false without one.
+    bool PostToParent(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     // Periodic until killed, like the platform's window timers; (re)arming an id replaces it.
     bool SetTimer(std::uintptr_t id, unsigned elapseMs);
     bool KillTimer(std::uintptr_t id);

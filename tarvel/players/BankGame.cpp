@@ -45,6 +45,7 @@ CStep CBankGame::Blink() {
     animating = false;
     Invalidate();
     ReleaseGlitter(glitter);
+    PostToParent(platform::WM_ANIMATION_ENDED);
 }
 
 // A blink that began meanwhile has put up its own picture and keeps it.

@@ -108,6 +108,7 @@ CStep CMoney::Spin() {
             break;
     }
     framePicture_.Reset();
+    PostToParent(platform::WM_ANIMATION_ENDED);
 }
 
 void CMoney::ShowFrame(int index, const Frame& f) {

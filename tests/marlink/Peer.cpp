@@ -16,6 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr std::size_t kNoPaceTraffic = 20;
+
 // The shuffles of a process: one second after the other from a fixed first, so a test's
 // parties replay.
 std::time_t partySecond = 0;
@@ -40,6 +42,9 @@ Peer::Peer(nettest::NamespaceChild& child, const std::string& name) : child(chil
     view.Create(&frame, {0, 0, 800, 600});
     view.table.Player(1).SetName(name);
     view.directPlay.SetPlayerData(view.table.Player(1).data);
+    // At no pace a party sends far more a second than any person's game.
+    view.directPlay.peerSettings.readMessagesPerPeriod *= kNoPaceTraffic;
+    view.directPlay.peerSettings.readBytesPerPeriod *= kNoPaceTraffic;
 }
 
 Peer::~Peer() {

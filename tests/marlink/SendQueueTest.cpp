@@ -17,24 +17,21 @@ using namespace marlinktest;
 using namespace gamemsg;
 
 // The game view as the queue sees it: its idle test can be held, the handshake goes to the
-// queue, every other message is kept.
+// queue, every other message is kept, and after each message the queue hears that the view
+// may be idle, as the game view tells it.
 class QueueView : public RecordingView, public CSendQueue::Owner {
 public:
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override {
-        if (msg == CDirectPlay::WM_NET_HANDSHAKE && queue) {
-            const std::unique_ptr<CDirectPlay::Received> received =
-                CDirectPlay::TakeMessage(lParam);
-            queue->OnHandshake(received->bytes, received->sender);
-            return 0;
-        }
-        return RecordingView::WindowProc(msg, wParam, lParam);
+        const platform::LRESULT result = Handle(msg, wParam, lParam);
+        if (queue)
+            queue->OnIdle();
+        return result;
     }
-    void OnTimer(std::uintptr_t id) override {
-        if (id == CSendQueue::kAskTimer && queue) {
-            ++askTicks;
-            queue->OnAskTimer();
-        }
+    // Set from the test's thread; the view hears of it as of any change.
+    void SetIdle(bool now) {
+        idle = now;
+        PostMessage(platform::WM_ANIMATION_ENDED);
     }
     bool IsIdle() const override { return idle; }
     FlushState StateAtFlush() const override { return {}; }
@@ -50,12 +47,26 @@ public:
         return codes;
     }
 
-    std::atomic<bool> idle{true};
     std::atomic<int> handshakesSent{0};
-    std::atomic<int> askTicks{0};
+    // Questions and answers received.
+    std::atomic<int> handshakesReceived{0};
     CSendQueue* queue = nullptr;
     // The other players of the party.
     std::vector<std::uint32_t> awaited;
+
+private:
+    platform::LRESULT Handle(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
+        if (msg == CDirectPlay::WM_NET_HANDSHAKE && queue) {
+            const std::unique_ptr<CDirectPlay::Received> received =
+                CDirectPlay::TakeMessage(lParam);
+            ++handshakesReceived;
+            queue->OnHandshake(received->bytes, received->sender);
+            return 0;
+        }
+        return RecordingView::WindowProc(msg, wParam, lParam);
+    }
+
+    std::atomic<bool> idle{true};
 };
 
 // A peer: the view outlives the session, which outlives the queue.
@@ -118,7 +129,7 @@ protected:
 // earlier one was given when that peer was idle then, which says nothing of now.
 TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion) {
     ASSERT_NO_FATAL_FAILURE(Meet());
-    b.view.idle = false;
+    b.view.SetIdle(false);
     host.queue->QueueMessage(msgReInitPlayers);
     ASSERT_TRUE(Wait([&] { return host.queue->readyReplies == 1 && a.view.handshakesSent == 1; }))
         << "a answers the first; players, questions, answers: " << host.node.play->sessionPlayers
@@ -132,13 +143,14 @@ TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion
     ASSERT_TRUE(Wait([&] { return host.queue->readyReplies == 1; }));
     EXPECT_EQ(host.queue->Queued(), (std::vector<int>{msgReInitPlayers, msgInitPlayers}));
 
-    // b answers both; only its answer to the second counts, and the batch leaves in order.
-    b.view.idle = true;
+    // Idle again once both questions have reached it, b answers the latest only: the second
+    // replaced the first while it waited. The batch leaves in order.
+    ASSERT_TRUE(Wait([&] { return b.view.handshakesReceived == 2; }));
+    b.view.SetIdle(true);
     ASSERT_TRUE(AllReceived({msgReInitPlayers, msgInitPlayers}));
     EXPECT_TRUE(host.queue->Queued().empty());
     EXPECT_EQ(host.queue->readyReplies, 0);
-    ASSERT_TRUE(Wait([&] { return b.view.handshakesSent == 2; }));
-    EXPECT_EQ(host.queue->readyReplies, 0) << "b's answer to the first question counts for nothing";
+    EXPECT_EQ(b.view.handshakesSent, 1);
     EXPECT_EQ(host.view.Received().size(), 2u);
 }
 
@@ -147,7 +159,7 @@ TEST_F(SendQueueTest, ABatchLeavesOnceEveryOtherPeerHasAnsweredTheLatestQuestion
 TEST_F(SendQueueTest, APeerOutsideThePartyHoldsNoBatch) {
     ASSERT_NO_FATAL_FAILURE(Meet());
     host.view.awaited = {a.node.play->localPlayerId.load()};
-    b.view.idle = false;
+    b.view.SetIdle(false);
     host.queue->QueueMessage(msgGoPlayer);
     host.queue->QueueMessage(msgRoll);
     ASSERT_TRUE(AllReceived({msgGoPlayer, msgRoll}));
@@ -157,13 +169,13 @@ TEST_F(SendQueueTest, APeerOutsideThePartyHoldsNoBatch) {
 
 TEST_F(SendQueueTest, NoQuestionLeavesAPeerThatIsBusyAndAClientBuildsNoHostMessages) {
     ASSERT_NO_FATAL_FAILURE(Meet());
-    a.view.idle = false;
+    a.view.SetIdle(false);
     a.queue->QueueMessage(msgInitPlayers);
     a.queue->QueueMessage(msgRoll);
     EXPECT_FALSE(Eventually(
         loop, [&] { return a.view.handshakesSent > 0; }, 300ms))
         << "asked while busy";
-    a.view.idle = true;
+    a.view.SetIdle(true);
     ASSERT_TRUE(AllReceived({msgRoll}));
 }
 

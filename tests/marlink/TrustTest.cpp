@@ -5,6 +5,7 @@
 #include "platform/core/Desktop.h"
 #include "tests/Pace.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -332,6 +333,42 @@ TEST_F(TrustTest, TheToolbarFollowsTheHandshakeAndTheNextGameAsTheyChange) {
     Deliver(host, MsgNewParty{100});
     EXPECT_TRUE(Wait([&] { return !frame.shown.second; })) << "taken by the new party";
 }
+
+// Each peer learns of the leave that breaks the party off at its own moment, so a move of the
+// game may still come after it: a roll the host queued before it learned, the next game, a
+// deal, a turn. The view's table stays as the break-off left it, gathered with its bank
+// emptied, as every other table is.
+struct LateMove {
+    const char* name;
+    std::function<GameMessage(PlayerId host, PlayerId view)> message;
+};
+
+class LateMoveTest : public TrustTest, public ::testing::WithParamInterface<LateMove> {};
+
+TEST_P(LateMoveTest, AMoveOfAPartyBrokenOffComesTooLateAndIsDropped) {
+    SessionNode third("Third");
+    ASSERT_NO_FATAL_FAILURE(Join(third));
+    ASSERT_NO_FATAL_FAILURE(StartGame(&third));
+    third.play.reset();
+    ASSERT_TRUE(Wait([&] { return view.partyEnded && view.IsIdle(); }));
+    ASSERT_EQ(view.table.bank.GetMoney(), 0);
+    // The host's turn with nothing it may lay, as when it rolled.
+    view.rules.currentPlayer = 2;
+    view.rules.playableCards.clear();
+    const std::string before = view.Digest();
+    Forge(host, GetParam().message(hostId, viewId));
+    EXPECT_EQ(view.Digest(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, LateMoveTest,
+    ::testing::Values(
+        LateMove{"Roll", [](PlayerId, PlayerId) -> GameMessage { return MsgRoll{}; }},
+        LateMove{"NextGame", [](PlayerId, PlayerId) -> GameMessage { return MsgNextGame{}; }},
+        LateMove{"Deal",
+                 [](PlayerId host, PlayerId) -> GameMessage { return FaceOrderDeal(host); }},
+        LateMove{"Turn", [](PlayerId, PlayerId view) -> GameMessage { return MsgGoPlayer{view}; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
