@@ -239,11 +239,14 @@ std::string Closes(Peer& peer) {
     return peer.CanClose() ? "" : "cannot close";
 }
 
+// The count falls to 0 just before the box that tells of the leave, on the view's thread:
+// the box is the end of it.
 std::string LeavesAndCloses(Peer& peer) {
     peer.Disconnect();
-    return peer.Until([&] { return peer.view.directPlay.sessionPlayers == 0; }, 30s, false)
-               ? Closes(peer)
-               : "did not leave";
+    const auto left = [&] {
+        return peer.view.directPlay.sessionPlayers == 0 && peer.HasShown("Вы отключились от сети!");
+    };
+    return peer.Until(left, 30s, false) ? Closes(peer) : "did not leave";
 }
 
 std::string Failures(const std::vector<std::string>& reports) {
