@@ -13,18 +13,18 @@
 namespace tarvel::qt {
 namespace {
 
-struct Item {
+struct Control {
     int id;
     const char* text;
     int x, y, cx, cy;
 };
 
-constexpr Item kLists[] = {
+constexpr Control kLists[] = {
     {CPageView::IDC_LIST_SHIRTS, nullptr, 3, 6, 65, 64},
     {CPageView::IDC_LIST_TABLES, nullptr, 76, 6, 65, 64},
     {CPageView::IDC_LIST_BG, nullptr, 148, 6, 65, 64},
 };
-constexpr Item kButtons[] = {
+constexpr Control kButtons[] = {
     {CPageView::IDC_SETSHIRTIMAGE, "Выбор картинки", 3, 72, 65, 14},
     {CPageView::IDC_SETTABLEIMAGE, "Выбор картинки", 76, 72, 65, 14},
     {CPageView::IDC_SETBRUSHVIEW, "Выбор кисти", 148, 72, 65, 14},
@@ -51,7 +51,7 @@ private:
 LookPageWidget::LookPageWidget(CPageView& page, const DialogUnits& units, QWidget* parent)
     : QWidget(parent), page(page) {
     setFixedSize(units.Size(217, 89));
-    for (const Item& item : kLists) {
+    for (const Control& item : kLists) {
         const int id = item.id;
         auto* list = new FocusList([this, id] { this->page.Focus(id); }, this);
         list->setObjectName(QString::number(id));
@@ -65,7 +65,7 @@ LookPageWidget::LookPageWidget(CPageView& page, const DialogUnits& units, QWidge
         });
         lists.push_back(list);
     }
-    for (const Item& item : kButtons) {
+    for (const Control& item : kButtons) {
         const int id = item.id;
         auto* button = new QPushButton(item.text, this);
         button->setObjectName(QString::number(id));
