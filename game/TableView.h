@@ -10,7 +10,6 @@
 #include "tarvel/dialogs/GameStatistics.h"
 #include "tarvel/table/Decoration.h"
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <list>
@@ -58,8 +57,8 @@ public:
     CGameStatistics statistics;
     // The rules over the table; they keep currentPlayer, playableCards and gameNumber.
     CGameRules rules{table};
-    std::atomic<int> busySteps{0};
-    std::atomic<bool> stopRequested{false};
+    int busySteps = 0;
+    bool stopRequested = false;
 
 protected:
     // Counted in busySteps from this call on, so that the view is never seen idle between a

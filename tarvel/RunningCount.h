@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <atomic>
-
 // One more running animation in count for as long as this lives: kept in an animation's
 // coroutine, it lowers the count again also when the coroutine is destroyed before its end.
 class CRunningCount {
 public:
-    explicit CRunningCount(std::atomic<int>& count) : count_(count) { ++count_; }
+    explicit CRunningCount(int& count) : count_(count) { ++count_; }
     ~CRunningCount() { --count_; }
     CRunningCount(const CRunningCount&) = delete;
     CRunningCount& operator=(const CRunningCount&) = delete;
 
 private:
-    std::atomic<int>& count_;
+    int& count_;
 };

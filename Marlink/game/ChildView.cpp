@@ -106,12 +106,12 @@ void CChildView::Release() {
 }
 
 void CChildView::SetCommandsEnabled(bool enabled) {
-    if (commandsEnabled.exchange(enabled) != enabled)
+    if (std::exchange(commandsEnabled, enabled) != enabled)
         CommandsChanged();
 }
 
 void CChildView::SetNextGameEnabled(int enabled) {
-    if (nextGameEnabled.exchange(enabled) != enabled)
+    if (std::exchange(nextGameEnabled, enabled) != enabled)
         CommandsChanged();
 }
 

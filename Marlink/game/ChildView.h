@@ -10,7 +10,6 @@
 #include "game/TableView.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -88,14 +87,14 @@ public:
     CDirectPlay directPlay;
     CCard* clickedCard = nullptr;
     gamemsg::MsgGoCard lastGoCard;
-    std::atomic<bool> dealDone{true};
+    bool dealDone = true;
     // This peer started the party or the game: it deals and opens play.
-    std::atomic<bool> initiator{false};
-    std::atomic<int> nextGameEnabled{0};
-    std::atomic<bool> partyEnded{true};
-    std::atomic<bool> clickEnabled{true};
+    bool initiator = false;
+    int nextGameEnabled = 0;
+    bool partyEnded = true;
+    bool clickEnabled = true;
     // False from a ready question or answer of this peer until the next game message.
-    std::atomic<bool> commandsEnabled{true};
+    bool commandsEnabled = true;
     // Declared after the session it sends through, so that it goes first.
     CSendQueue sendQueue{*this, directPlay, table, *this};
     // The chat board: the other players' lines and this one's input.
@@ -176,7 +175,7 @@ private:
     void OnSettings();
     void ShowLabel(const std::string& text);
     void ShowSeats();
-    // What the toolbar offers follows these at once, from whichever thread they change on.
+    // What the toolbar offers follows these at once.
     void SetCommandsEnabled(bool enabled);
     void SetNextGameEnabled(int enabled);
 
@@ -209,9 +208,9 @@ private:
     // The new-party command waits for the players it asked the host to seat again; only then
     // does the list that comes back start the party, so that a list sent for a join does not
     // start it a second time.
-    std::atomic<bool> awaitingPlayers{false};
+    bool awaitingPlayers = false;
     // The player who may name the next mover: the dealer, or who has just moved or rolled.
-    std::atomic<CDirectPlay::PlayerId> lastMover{0};
+    CDirectPlay::PlayerId lastMover = 0;
     // Every link keeps its order, but the links none between them: a peer may move on a
     // message of a third that is still on its way here. Such a move waits here, in the order
     // messages came, until what it follows has been applied; while one waits a player's peer
@@ -230,14 +229,13 @@ private:
     // ahead of those moves waits for them, an older one is dropped. Between the game's end
     // and the next one's hands, every move waits.
     enum class Watch { ByTables, AwaitingHands, ByMoves, GameOver };
-    std::atomic<Watch> watch{Watch::ByTables};
+    Watch watch = Watch::ByTables;
     CWatchSync placeFinder;
     // The watcher's money and scores were the party's when the game started: he followed the
     // game before it, or the party started while he watched.
-    std::atomic<bool> recordsKnown{false};
-    // The messages held that keep this peer from being idle; read by the idle test on the
-    // answering workers.
-    std::atomic<std::size_t> heldCount{0};
+    bool recordsKnown = false;
+    // The messages held that keep this peer from being idle.
+    std::size_t heldCount = 0;
     // The last line of each other player, by his id: a row shows the line of whoever sits at
     // it now, since the seats move when a player leaves.
     std::map<CDirectPlay::PlayerId, std::string> chatLines;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 using namespace gamemsg;
@@ -176,7 +177,7 @@ bool CChildView::IsEarlyToWatch(const GameMessage& message, CDirectPlay::PlayerI
         return IsAhead(*running);
     const bool move =
         std::holds_alternative<MsgGoCard>(message) || std::holds_alternative<MsgRoll>(message);
-    switch (watch.load()) {
+    switch (watch) {
     case Watch::AwaitingHands:
     case Watch::GameOver:
         return move || std::holds_alternative<MsgGoPlayer>(message);
@@ -190,7 +191,7 @@ bool CChildView::IsEarlyToWatch(const GameMessage& message, CDirectPlay::PlayerI
 
 // The host's table shows moves this watcher has not had yet.
 bool CChildView::IsAhead(const MsgDataNewPlayers& m) const {
-    switch (watch.load()) {
+    switch (watch) {
     case Watch::AwaitingHands:
         // A watcher who came too late to see the game before has its number from this table.
         return recordsKnown && m.gameNumber > rules.gameNumber;
@@ -343,7 +344,7 @@ void CChildView::OnInitPlayers(const MsgInitPlayers& m) {
     }
     table.numberPlayers = std::min(directPlay.sessionPlayers.load(), CDecoration::kMaxPlayers);
     ShowSeats();
-    if (initiator && awaitingPlayers.exchange(false))
+    if (initiator && std::exchange(awaitingPlayers, false))
         sendQueue.QueueMessage(msgNewParty);
 }
 
@@ -365,7 +366,7 @@ void CChildView::OnDataNewPlayers(const MsgDataNewPlayers& m, CDirectPlay::Playe
         return;
     const bool older =
         ProgressOf(m.gameNumber, m.players, m.cards) < ProgressOf(rules.gameNumber, table);
-    switch (watch.load()) {
+    switch (watch) {
     case Watch::ByTables:
         if (!older && TakeSeats(m)) {
             seats::ApplyCards(table, m.cards, table.numberPlayers);

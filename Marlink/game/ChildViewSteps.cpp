@@ -85,7 +85,7 @@ void CChildView::TurnDecision(const MsgGoPlayer& m) {
 }
 
 void CChildView::OnCardClicked(CCard* card) {
-    if (!card || !clickEnabled.exchange(false))
+    if (!card || !std::exchange(clickEnabled, false))
         return;
     for (int seat = 1; seat <= table.numberPlayers; ++seat)
         if (rules.HasNoCards(seat)) {

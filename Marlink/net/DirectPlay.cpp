@@ -429,8 +429,8 @@ void CDirectPlay::ShowSearch(const std::string& text) const {
     if (!search)
         return;
     search->SetSearchText(text);
-    if (search->progressRunning == 0)
-        search->ShowSearch(true);
+    // A bar that runs already goes on.
+    search->ShowSearch(true);
 }
 
 void CDirectPlay::HideSearch() const {

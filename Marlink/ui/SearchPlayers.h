@@ -6,7 +6,6 @@
 #include "platform/core/Wnd.h"
 #include "tarvel/RunningCount.h"
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -30,9 +29,9 @@ public:
     // One step of the bar; a cycle from empty to full takes kRange steps.
     static constexpr std::chrono::milliseconds kStepWait{8};
 
-    // 1 while the bar runs, read on any thread: the game is then not idle, so no game message
-    // leaves during a search. The stop of the bar, on the window's thread.
-    std::atomic<int> progressRunning{0};
+    // 1 while the bar runs: the game is then not idle, so no game message leaves during a
+    // search. The stop of the bar. Both on the window's thread.
+    int progressRunning = 0;
     bool stopProgress = false;
 
     // A hidden child of view, with its bar shown in it.

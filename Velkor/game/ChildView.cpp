@@ -85,7 +85,7 @@ void CChildView::LoadSettings() {
     // A tempo the sheet cannot show is not the program's: it is taken to the nearest one.
     table.rateGame = static_cast<int>(std::min<std::uint32_t>(rate, kMaxRate));
     if (table.sheet)
-        table.sheet->pagePublicSetting.SetSliderRate(kMaxRate - table.rateGame.load());
+        table.sheet->pagePublicSetting.SetSliderRate(kMaxRate - table.rateGame);
     for (int k = 0; k < 3; ++k)
         table.Player(k + 2).SetName(
             Util_ReadTextRegKey(key.get(), kComputerNameValues[k], CPlayer::kMaxNameChars)
@@ -98,7 +98,7 @@ void CChildView::SaveSettings() {
         return;
     table.WriteSettingToReg(key.get());
     Util_WriteBoolRegKey(key.get(), "DifficultGame", boolToBOOL(table.difficultGame));
-    Util_WriteIntRegKey(key.get(), "RateGame", static_cast<std::uint32_t>(table.rateGame.load()));
+    Util_WriteIntRegKey(key.get(), "RateGame", static_cast<std::uint32_t>(table.rateGame));
     for (int k = 0; k < 3; ++k)
         Util_WriteStringRegKey(key.get(), kComputerNameValues[k],
                                table.Player(k + 2).GetName().c_str());
@@ -197,7 +197,7 @@ void CChildView::OnTurnTimer() {
 
 void CChildView::ArmTurnTimer() {
     // The tempo is read each time, so that a change takes effect at the next turn.
-    SetTimer(kTurnTimer, static_cast<unsigned>(std::max(table.rateGame.load(), 0)));
+    SetTimer(kTurnTimer, static_cast<unsigned>(std::max(table.rateGame, 0)));
 }
 
 void CChildView::TurnDecision() {

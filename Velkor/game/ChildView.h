@@ -3,7 +3,6 @@
 
 #include "game/TableView.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,8 +18,7 @@
 // Only one step works at a time: the turn timer is armed only at the end of a step, and the
 // next step is started only from its expiry, from a click while the user is to move, or as the
 // last act of a move. The game state needs no lock for that reason, and a step running
-// between its pauses has the table to itself; the step count and the flags stay atomic while
-// the coin's spin and the bank's blink keep threads of their own.
+// between its pauses has the table to itself.
 class CChildView : public CTableView {
 public:
     // Commands.
@@ -67,10 +65,10 @@ public:
     void OnContextMenu(platform::Point screen) override;
 
     CCard* clickedCard = nullptr;
-    std::atomic<int> nextGameEnabled{0};
-    std::atomic<int> partyEnded{1};
+    int nextGameEnabled = 0;
+    int partyEnded = 1;
     // The turn decision waits for the user's card.
-    std::atomic<bool> awaitingUser{false};
+    bool awaitingUser = false;
 
 protected:
     // The turn timer's expiry; virtual so that a test can look at the table between steps.
@@ -105,7 +103,7 @@ private:
     CStep ShakeHand(int seat);
 
     // The click guard: set while a user's move is working.
-    std::atomic_flag userMoveGuard;
+    bool userMoveGuard = false;
 
     bool destroyed = false;
 };

@@ -7,6 +7,7 @@
 #include "tarvel/dialogs/Utilities.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,11 +61,11 @@ CStep CChildView::DealCards() {
 }
 
 CStep CChildView::UserMove(CCard* card) {
-    if (userMoveGuard.test_and_set())
+    if (std::exchange(userMoveGuard, true))
         co_return;
     struct ClearGuard {
-        std::atomic_flag& guard;
-        ~ClearGuard() { guard.clear(); }
+        bool& guard;
+        ~ClearGuard() { guard = false; }
     } clearGuard{userMoveGuard};
     switch (rules.CheckUserChoice(card)) {
     case CGameRules::Choice::Refused:

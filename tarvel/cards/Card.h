@@ -8,7 +8,6 @@
 #include "tarvel/Step.h"
 #include "tarvel/cards/CardAnimations.h"
 
-#include <atomic>
 #include <memory>
 
 class CMyImage;
@@ -16,10 +15,8 @@ class CMyImage;
 // One of the 36 cards: a card-shaped child window of the game view that carries the card's
 // data. The data fields are read and written directly by the table and the programs.
 //
-// Moves and turns are written once as steps (tarvel/Step.h): CardMove and CardOpen run them
-// on the calling thread (a game step's worker), which they block for their short waits;
-// painting and clicks come on the window's own thread. The flags that both sides read are
-// atomic for that reason.
+// Moves and turns are written once as steps (tarvel/Step.h), which a game step awaits on the
+// view's loop; CardMove and CardOpen run them inline, blocking for their short waits.
 class CCard : public platform::Wnd {
 public:
     static constexpr int kWidth = 71;
@@ -37,15 +34,15 @@ public:
 
     platform::Bitmap faceBitmap;
     platform::Bitmap shirtBitmap;
-    std::atomic<bool> open{false};
+    bool open = false;
     int rank = 0;   // 1 six .. 9 ace
     int suit = 0;   // 1 .. 4
     int owner = 0;  // 0 or seat 1 .. 4
     int weight = 0; // base 0 .. 8, -2 .. 8 after a recomputation
     std::shared_ptr<CMyImage> shirtPicture;
     int state = kConstructed;
-    std::atomic<bool> forcedOpen{false};
-    std::atomic<bool> animated{true};
+    bool forcedOpen = false;
+    bool animated = true;
 
     // animations: what this card shares with the others of its pack; it outlives the card.
     explicit CCard(CCardAnimations& animations) : animations(animations) {}

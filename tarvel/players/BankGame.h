@@ -4,7 +4,6 @@
 #include "tarvel/Step.h"
 #include "tarvel/players/Finance.h"
 
-#include <atomic>
 #include <list>
 
 // The bank: a barrel with its amount written on it, that glitters for a moment when money
@@ -22,8 +21,8 @@ public:
 
     // This bank's blinks running; "start no more blinks". The table has one bank, so they
     // are the table's.
-    std::atomic<int> staticCountProcess{0};
-    std::atomic<bool> staticStopProcess{false};
+    int staticCountProcess = 0;
+    bool staticStopProcess = false;
 
     CBankGame() : CFinance(kBankSize) {}
 

@@ -37,42 +37,29 @@ void CFinance::SetPos(const int& x, const int& y) {
 }
 
 platform::Bitmap CFinance::GetPicture() const {
-    std::lock_guard lock(pictureMutex_);
     return picture;
 }
 
 platform::Size CFinance::GetPictureSize() const {
-    std::lock_guard lock(pictureMutex_);
     return {width, height};
 }
 
 unsigned CFinance::GetPictureId() const {
-    std::lock_guard lock(pictureMutex_);
     return pictureId;
 }
 
 void CFinance::SetPicture(platform::Bitmap bitmap) {
-    std::lock_guard lock(pictureMutex_);
-    SetPictureLocked(std::move(bitmap));
-}
-
-void CFinance::SetPicture(platform::Bitmap bitmap, unsigned id) {
-    std::lock_guard lock(pictureMutex_);
-    SetPictureLocked(std::move(bitmap));
-    pictureId = id;
-}
-
-void CFinance::SetPictureLocked(platform::Bitmap bitmap) {
     picture = std::move(bitmap);
     const platform::Size size = picture.IsNull() ? nominalSize : picture.size;
     width = size.cx;
     height = size.cy;
 }
 
+void CFinance::SetPicture(platform::Bitmap bitmap, unsigned id) {
+    SetPicture(std::move(bitmap));
+    pictureId = id;
+}
+
 void CFinance::DrawPicture(platform::DC& dc) const {
-    std::unique_lock lock(pictureMutex_);
-    const platform::Bitmap shown = picture;
-    const platform::Rect area{0, 0, width, height};
-    lock.unlock();
-    dc.StretchBitmap(shown, area);
+    dc.StretchBitmap(picture, {0, 0, width, height});
 }

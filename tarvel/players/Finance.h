@@ -6,14 +6,11 @@
 #include "platform/core/Wnd.h"
 #include "tarvel/players/Label.h"
 
-#include <atomic>
-#include <mutex>
-
 // What the money displays share: a small child window of the table that shows a picture
 // through its shape, an amount, and the amount as a label drawn inside the window.
 //
-// The amount and the picture are changed from game steps while the window paints on its own
-// thread: the amount is atomic and the picture is kept under a lock.
+// The amount and the picture are changed by the game's steps and painted on the window's
+// thread.
 class CFinance : public platform::Wnd {
 public:
     // nominal: the size of the pictures of this kind, used where the build has no pictures.
@@ -46,13 +43,10 @@ protected:
     // The picture stretched to its size at (0, 0).
     void DrawPicture(platform::DC& dc) const;
 
-    std::atomic<int> money{0};
+    int money = 0;
     const platform::Size nominalSize;
 
 private:
-    void SetPictureLocked(platform::Bitmap bitmap);
-
-    mutable std::mutex pictureMutex_;
     platform::Bitmap picture;
     int width = 0;
     int height = 0;

@@ -8,14 +8,12 @@
 #include "platform/core/Wnd.h"
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 // A line of text drawn onto a window (it is no window itself): it measures itself, asks its
 // window to repaint what it covers, and draws when the window's paint hands it a surface. A
 // temporary text gives way to the permanent one on timer 5 of the window, which the window
-// forwards to OnTimer. Texts are set from the table's thread and from a game step while the
-// window paints on its own thread, so the state is kept under a lock.
+// forwards to OnTimer. Texts are set and drawn on the window's thread.
 //
 // Before InitText, texts and position are kept and measured, but nothing is repainted and a
 // temporary text has no timer to end it.
@@ -53,12 +51,10 @@ public:
 
 private:
     void ChangeText(const std::string& t, bool permanent);
-    platform::Wnd* Parent() const;
     // r, widened by the shade when it is on.
     platform::Rect RepaintArea(const platform::Rect& r) const;
     void RepaintText(const platform::Rect& r);
 
-    mutable std::mutex mutex_;
     platform::Rect textRect;
     platform::Wnd* parent = nullptr;
     std::string savedText;

@@ -6,7 +6,6 @@
 #include "platform/core/Wnd.h"
 #include "tarvel/Step.h"
 
-#include <atomic>
 #include <list>
 
 // The coin that flies between a player and the bank: a round 16 x 16 child window of the
@@ -26,9 +25,9 @@ public:
 
     // This coin's moves and spins running; "finish every move and stop every spin now";
     // landing sound on. The table has one coin, so they are the table's.
-    std::atomic<int> staticCountProcess{0};
-    std::atomic<bool> staticStopProcess{false};
-    std::atomic<bool> staticSound{true};
+    int staticCountProcess = 0;
+    bool staticStopProcess = false;
+    bool staticSound = true;
 
     CMoney() = default;
     // Drops the spins where they are, then destroys the window they draw on.

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -30,8 +29,8 @@
 // for the view's client size, deals and checks the deal, paints the background and the table,
 // and flies the coin between a seat and the bank.
 //
-// Set-up, painting, layout and the settings run on the view's thread; the coin flights, the
-// deal and the messages of a game step run on that step's worker, which they block.
+// Everything runs on the view's thread: the coin flights and the deal's check are steps that a
+// game step awaits on the view's loop.
 class CDecoration {
 public:
     static constexpr int kMaxPlayers = 4;
@@ -163,9 +162,9 @@ public:
     CNameDlg nameDlg;
     std::unique_ptr<CAdjustment> sheet;
     int amountMoney = 0;
-    // Set by the sheet on the view's thread, read by the game's steps.
-    std::atomic<int> rateGame{500};
-    std::atomic<bool> difficultGame{false};
+    // Set by the sheet, read by the game's steps.
+    int rateGame = 500;
+    bool difficultGame = false;
     int numberShirt = 1;
     bool requestName = false;
     bool sound = false;

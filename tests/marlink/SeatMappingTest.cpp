@@ -125,7 +125,7 @@ TEST_F(SeatMappingTest, TheRunningGamesCardsTakeTheirStatesAndTheSeatsOfTheirOwn
         EXPECT_EQ(card->state, r.state);
         const int seat = r.ownerId == kB ? 1 : r.ownerId == kHost ? 2 : 0;
         EXPECT_EQ(card->owner, seat) << "a seat not just filled owns nothing";
-        EXPECT_EQ(card->open.load(), r.state == CCard::kOnTable);
+        EXPECT_EQ(card->open, r.state == CCard::kOnTable);
         if (seat != 0) {
             EXPECT_LT(card->GetStackIndex(), 18) << "owned cards are raised above the others";
         }

@@ -28,8 +28,7 @@ public:
     platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override {
         if (msg == platform::WM_IDLEUPDATECMDUI && view)
-            shown = {view->commandsEnabled.load(),
-                     view->IsCommandEnabled(CChildView::ID_NEXT_GAME)};
+            shown = {view->commandsEnabled, view->IsCommandEnabled(CChildView::ID_NEXT_GAME)};
         return platform::Wnd::WindowProc(msg, wParam, lParam);
     }
 

@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <thread>
 #include <vector>
 
 using platform::Rect;
@@ -410,22 +409,24 @@ TEST_F(CardQtTest, ClickOnTheCardsWidgetReachesTheView) {
     EXPECT_EQ(game.clicked, std::vector<CCard*>{&card});
 }
 
-// A worker glides and turns the whole pack while the GUI thread keeps painting and handling
-// events; when it is done every widget stands where its card does.
-TEST_F(CardQtTest, WorkerAnimatesThePackWhileTheGuiThreadPaints) {
+// A step on the loop glides and turns the whole pack while the display keeps painting and
+// handling events; when it is done every widget stands where its card does.
+TEST_F(CardQtTest, AStepAnimatesThePackWhileTheDisplayPaints) {
     CPack pack;
     pack.InitPack36(&view);
     display.WidgetOf(&view)->show();
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    bool done = false;
+    const auto animate = [&]() -> CStep {
         for (int i = 0; i < pack.GetNumberCardsInPack(); ++i) {
             CCard* card = pack.GetCard(i);
             card->BringToTop();
-            card->CardMove(100 + 15 * (i % 9), 50 + 100 * (i / 9), i % 2 == 0);
-            card->CardOpen(true, 50, 63);
+            co_await card->Glide(100 + 15 * (i % 9), 50 + 100 * (i / 9), i % 2 == 0);
+            co_await card->TurnOver(true, 50, 63);
         }
         done = true;
-    });
+    };
+    CStep step = animate();
+    step.Start(loop);
     QEventLoop events;
     QTimer paint;
     int frames = 0;
@@ -438,7 +439,6 @@ TEST_F(CardQtTest, WorkerAnimatesThePackWhileTheGuiThreadPaints) {
     paint.start(4);
     QTimer::singleShot(30000, &events, &QEventLoop::quit);
     events.exec();
-    worker.join();
     loop.ProcessPending();
     ASSERT_TRUE(done);
     EXPECT_GT(frames, 10);

@@ -30,7 +30,7 @@ public:
     void OnWndChanged(Wnd& wnd, WndChange what) override {
         if (&wnd != watched || (what != WndChange::Geometry && what != WndChange::Paint))
             return;
-        events.push_back({what, wnd.GetWindowRect(), animations->staticCountProcess.load()});
+        events.push_back({what, wnd.GetWindowRect(), animations->staticCountProcess});
         if (onChange)
             onChange(events.size());
     }

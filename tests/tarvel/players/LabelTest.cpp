@@ -184,29 +184,6 @@ TEST_F(LabelTest, OtherTimersLeaveTheTemporaryText) {
     EXPECT_TRUE(loop.NextTimerDue().has_value());
 }
 
-TEST(LabelThreadTest, GameStepSetsTextsWhileTheTableRunsItsTimers) {
-    platform::MessageLoop loop;
-    Table table;
-    ASSERT_TRUE(table.CreateWnd(nullptr, {0, 0, 800, 600}));
-    CLabel& label = table.label;
-    label.InitText(&table);
-    label.SetPos(400, 300, 1);
-    label.SetText("Ваш ход!");
-    label.SetTempText("Этой картой ходить нельзя!");
-    std::atomic<bool> done{false};
-    std::thread step([&] {
-        for (int i = 0; i < 20; ++i) {
-            label.SetTempText("Этой картой ходить нельзя!");
-            std::this_thread::sleep_for(5ms);
-        }
-        label.SetText("Ход компьютера");
-        done = true;
-    });
-    ASSERT_TRUE(loop.RunUntil([&] { return done && table.timers > 0; }, 10s));
-    step.join();
-    EXPECT_EQ(label.GetText(), "Ход компьютера");
-}
-
 TEST(LabelWithoutWindowTest, KeepsAndMeasuresTextsButRepaintsNothing) {
     CLabel label;
     label.SetFontText(16, "Arial", 400);

@@ -44,7 +44,7 @@ public:
         if (what == WndChange::Destroyed)
             countAtDestroy = coin->staticCountProcess;
         if (what == WndChange::Geometry) {
-            moves.push_back({wnd.GetPos(), coin->staticCountProcess.load(), -1});
+            moves.push_back({wnd.GetPos(), coin->staticCountProcess, -1});
             if (onMove)
                 onMove(moves.size());
         } else if (what == WndChange::Stacking && !moves.empty()) {

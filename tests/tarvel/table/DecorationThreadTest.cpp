@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Game steps on workers fly the coin, blink the bank, move and turn cards and show messages
-// all at once, as a game does; run under the thread sanitizer in the model-only build.
+// A table's message box asked from two threads at once, and two tables in one process each
+// with its own animations; run under the thread sanitizer in the model-only build.
 #include "platform/core/MessageLoop.h"
 #include "tarvel/table/Decoration.h"
 #include "tests/Pace.h"
@@ -26,49 +26,6 @@ protected:
     platform::Wnd view;
     CDecoration table;
 };
-
-TEST_F(DecorationThreadTest, CoinBankCardsAndMessagesFromWorkers) {
-    table.OnSize(800, 600);
-
-    std::vector<std::thread> steps;
-    steps.emplace_back([&] {
-        for (int seat = 1; seat <= 4; ++seat) {
-            table.CoinToBank(seat).Run();
-            table.bank.SetMoney(10 * seat);
-            table.CoinToPlayer(seat).Run();
-        }
-    });
-    steps.emplace_back([&] {
-        for (int k = 0; k < 12; ++k) {
-            CCard* card = table.pack.GetCard(k);
-            card->BringToTop();
-            card->CardMove(100 + 20 * k, 200, k % 2 == 0);
-            card->CardOpen(true, 60, 81);
-        }
-    });
-    steps.emplace_back([&] {
-        for (int k = 0; k < 20; ++k) {
-            table.Player(k % 4 + 1).SetMoney(10 * k);
-            table.messageLine.SetText(k % 2 ? "Ваш ход!" : "Ходит Яна!");
-            table.MessageWnd("Сдать карты заново!", 4);
-            table.EndMessageWnd();
-            table.bank.BankGameAnim();
-        }
-    });
-    for (std::thread& t : steps)
-        t.join();
-    for (int i = 0; i < 500 && table.IsAnimating(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-
-    EXPECT_EQ(table.coin.staticCountProcess, 0);
-    EXPECT_EQ(table.bank.staticCountProcess, 0);
-    EXPECT_EQ(table.pack.animations.staticCountProcess, 0);
-    EXPECT_FALSE(table.coin.IsWindowVisible());
-    EXPECT_TRUE(table.coin.stopped);
-    EXPECT_EQ(table.bank.GetMoney(), 40);
-    EXPECT_EQ(table.pack.GetCard(11)->GetPos(), (platform::Point{320, 200}));
-    EXPECT_EQ(table.messageLine.GetText(), "Ваш ход!");
-}
 
 // The new-party question of a command and the redeal message of a step, asked at once: each
 // is answered for its own buttons, as nobody answers them (the question as cancelled, the
