@@ -9,20 +9,32 @@
 
 // Parties played while the people at them do what people do meanwhile, each peer in a process
 // of its own over the real session: every peer's window is resized every ~2 ms and every peer
-// types in the chat, and one takes a new name. None of it is a move, so every peer's table
-// goes through the same states as in a party left alone, and the party ends.
+// types in the chat, and one renames again and again. None of it is a move, so every peer's
+// table goes through the same states as in a party left alone, and the party ends.
 namespace {
 
 using namespace marlinktest;
 
 constexpr const char* kLastLine = "пока";
 constexpr const char* kRenamed = "Новое имя";
-// A line every fifth resize, as fast as anyone types.
+// A line every fifth resize, as fast as anyone types, and a new name every 25th.
 constexpr int kTicksPerLine = 5;
+constexpr int kTicksPerName = 25;
+
+// The names dialog, answered with name.
+void Rename(PlayingView& view, const std::string& name) {
+    CNameDlg::SetAnswerHook([&](CNameDlg& dialog) {
+        dialog.userNames[0] = name;
+        return platform::IDOK;
+    });
+    view.OnCommand(CChildView::ID_PLAYERS);
+    CNameDlg::SetAnswerHook({});
+}
 
 // What one peer does on its own loop while it plays, until the object goes: the view resized
 // every ~2 ms to sizes on either side of the chat board's size classes; while its party is on,
-// a chat line every few resizes and, on the one that renames, a new name once.
+// a chat line every few resizes and, on the one that renames, a new name every few more, so
+// that some come while a step shows or counts the names.
 class Churn {
 public:
     Churn(Peer& peer, bool renames) : state(std::make_shared<State>(peer, renames)) { Tick(state); }
@@ -37,7 +49,7 @@ private:
     struct State {
         State(Peer& p, bool r) : peer(p), renames(r) {}
         Peer& peer;
-        bool renames;
+        const bool renames;
         bool on = true;
         int ticks = 0;
         bool sawALineInPlay = false;
@@ -52,21 +64,11 @@ private:
         if (!view.partyEnded) {
             if (s->ticks % kTicksPerLine == 0)
                 view.chat.input.OnTextChanged("строка " + std::to_string(s->ticks / kTicksPerLine));
-            if (s->renames)
-                Rename(view), s->renames = false;
+            if (s->renames && s->ticks % kTicksPerName == 0)
+                Rename(view, "Имя " + std::to_string(s->ticks / kTicksPerName));
             s->sawALineInPlay = s->sawALineInPlay || AnotherLineShown(view, "строка ");
         }
         s->peer.loop.PostTaskAfter(std::chrono::milliseconds(2), [s] { Tick(s); });
-    }
-
-    // The names dialog, answered with the new name.
-    static void Rename(PlayingView& view) {
-        CNameDlg::SetAnswerHook([](CNameDlg& dialog) {
-            dialog.userNames[0] = kRenamed;
-            return platform::IDOK;
-        });
-        view.OnCommand(CChildView::ID_PLAYERS);
-        CNameDlg::SetAnswerHook({});
     }
 
     static bool AnotherLineShown(const PlayingView& view, const std::string& prefix) {
@@ -104,7 +106,7 @@ protected:
     TestPace pace;
 };
 
-TEST_P(ChurnTest, ResizesChatAndARenameDuringPlayLeaveEveryTableTheSameAndThePartyEnds) {
+TEST_P(ChurnTest, ResizesChatAndRenamesDuringPlayLeaveEveryTableTheSameAndThePartyEnds) {
     const int players = GetParam();
     Session session;
     for (int i = 0; i < players; ++i)
@@ -122,8 +124,10 @@ TEST_P(ChurnTest, ResizesChatAndARenameDuringPlayLeaveEveryTableTheSameAndThePar
             }
             if (!failed.empty())
                 return failed;
-            // The last lines and the new name reach every peer after the party.
+            // The last lines and the last name reach every peer after the party.
             peer.view.chat.input.OnTextChanged(kLastLine);
+            if (i == players - 1)
+                Rename(peer.view, kRenamed);
             const auto through = [&] {
                 return EveryRowShows(peer.view, kLastLine) &&
                        peer.Seats().find(kRenamed) != std::string::npos;
