@@ -17,9 +17,9 @@ using namespace marlinktest;
 
 constexpr const char* kLastLine = "пока";
 constexpr const char* kRenamed = "Новое имя";
-// A line every fifth resize, as fast as anyone types, and a new name every 25th.
+// A line every fifth resize, as fast as anyone types, and a new name every tenth.
 constexpr int kTicksPerLine = 5;
-constexpr int kTicksPerName = 25;
+constexpr int kTicksPerName = 10;
 
 // The names dialog, answered with name.
 void Rename(PlayingView& view, const std::string& name) {
