@@ -6,6 +6,7 @@
 #include "platform/qt/Display.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtPicture.h"
+#include "tarvel/dialogs/BoxAnswer.h"
 #include "tarvel/resources/ResourceIds.h"
 #include "tarvel/resources/Resources.h"
 #include "tarvel/table/Decoration.h"
@@ -395,35 +396,42 @@ TEST_F(DecorationQtTest, ScreenshotsOfADealtTable) {
     }
 }
 
-// Game steps fly the coin, blink the bank, move cards and show messages on workers while the
-// display paints and answers the boxes.
-TEST_F(DecorationQtTest, AnimationsFromWorkersWhileTheDisplayPaints) {
-    std::atomic<int> running{3};
-    std::vector<std::thread> steps;
-    steps.emplace_back([&] {
+// Steps on the loop fly the coin, blink the bank, move cards and show messages side by side,
+// as a game's do, while the display paints and answers the boxes.
+TEST_F(DecorationQtTest, StepsAnimateSideBySideWhileTheDisplayPaints) {
+    int running = 3;
+    const auto coins = [&]() -> CStep {
         for (int seat = 1; seat <= 4; ++seat) {
-            table.CoinToBank(seat).Run();
-            table.CoinToPlayer(seat).Run();
+            co_await table.CoinToBank(seat);
+            co_await table.CoinToPlayer(seat);
         }
         --running;
-    });
-    steps.emplace_back([&] {
+    };
+    const auto cards = [&]() -> CStep {
         for (int k = 0; k < 12; ++k) {
             CCard* card = table.pack.GetCard(k);
             card->BringToTop();
-            card->CardMove(100 + 20 * k, 200, k % 2 == 0);
-            card->CardOpen(true, 60, 81);
+            co_await card->Glide(100 + 20 * k, 200, k % 2 == 0);
+            co_await card->TurnOver(true, 60, 81);
         }
         --running;
-    });
-    steps.emplace_back([&] {
+    };
+    const auto boxes = [&]() -> CStep {
         for (int k = 0; k < 3; ++k) {
             table.Player(k + 1).SetMoney(10 * k);
-            table.MessageWnd("Сдать карты заново!", 4);
+            CBoxAnswer answer(*table.messageWindow,
+                              {"Сдать карты заново!", CMessageBox::kOneButton});
+            co_await answer;
             table.bank.BankGameAnim();
         }
         --running;
-    });
+    };
+    std::vector<CStep> steps;
+    steps.push_back(coins());
+    steps.push_back(cards());
+    steps.push_back(boxes());
+    for (CStep& step : steps)
+        step.Start(loop);
     int frames = 0;
     const bool finished = QTest::qWaitFor(
         [&] {
@@ -433,8 +441,6 @@ TEST_F(DecorationQtTest, AnimationsFromWorkersWhileTheDisplayPaints) {
                    table.bank.staticCountProcess == 0;
         },
         30000);
-    for (std::thread& t : steps)
-        t.join();
     loop.ProcessPending();
     ASSERT_TRUE(finished);
     EXPECT_GT(frames, 10);
