@@ -592,6 +592,10 @@ QString StartWayland(QProcess& server, const QString& weston, const QTemporaryDi
     server.setProcessEnvironment(environment);
     server.start(weston, {"--backend=headless-backend.so", "--no-config", "--idle-time=0",
                           "--width=1024", "--height=768", "--socket=" + socket});
+    // Until Qt has seen it start, a compositor that has made its socket already still counts
+    // as starting, not running.
+    if (!server.waitForStarted(20000))
+        return {};
     const bool listening = QTest::qWaitFor(
         [&] {
             return QFileInfo::exists(runtime.filePath(socket)) ||
