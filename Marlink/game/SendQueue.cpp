@@ -25,11 +25,8 @@ void CSendQueue::StopAnswering() {
 void CSendQueue::QueueMessage(int code) {
     if (code < msgInitPlayers || code > msgRoll)
         return;
-    {
-        const std::lock_guard lock(mutex_);
-        sendQueue.push_back(code);
-        askWanted = true;
-    }
+    sendQueue.push_back(code);
+    askWanted = true;
     window.PostMessage(WM_SEND_QUEUED);
 }
 
@@ -39,12 +36,7 @@ void CSendQueue::OnIdle() {
     // Answered first: a question of ours may wait for the asker, who waits for this answer.
     for (const auto& [sender, question] : std::exchange(unanswered, {}))
         Answer(question);
-    bool ask = false;
-    {
-        const std::lock_guard lock(mutex_);
-        ask = std::exchange(askWanted, false);
-    }
-    if (ask)
+    if (std::exchange(askWanted, false))
         Ask();
 }
 
@@ -64,12 +56,9 @@ void CSendQueue::Ask() {
 }
 
 void CSendQueue::OnPlayerLeft() {
-    {
-        const std::lock_guard lock(mutex_);
-        if (sendQueue.empty())
-            return;
-        askWanted = true;
-    }
+    if (sendQueue.empty())
+        return;
+    askWanted = true;
     window.PostMessage(WM_SEND_QUEUED);
 }
 
@@ -101,11 +90,7 @@ void CSendQueue::OnReady(const MsgReady& answer, std::uint32_t sender) {
 }
 
 void CSendQueue::Flush() {
-    std::vector<int> codes;
-    {
-        const std::lock_guard lock(mutex_);
-        codes.swap(sendQueue);
-    }
+    const std::vector<int> codes = std::exchange(sendQueue, {});
     FlushState state = owner.StateAtFlush();
     state.localId = session.localPlayerId;
     state.host = session.role == CDirectPlay::kHost;
@@ -125,7 +110,6 @@ void CSendQueue::SendStop() {
 }
 
 std::vector<int> CSendQueue::Queued() const {
-    const std::lock_guard lock(mutex_);
     return sendQueue;
 }
 

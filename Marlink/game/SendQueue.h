@@ -4,11 +4,9 @@
 #include "Marlink/game/QueuedMessage.h"
 #include "platform/core/Messages.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,8 +30,7 @@ class Wnd;
 // become idle, and the queue asks and answers then. A question is answered as soon as this
 // peer is idle, and only the latest question of each asker waits for it.
 //
-// Threads: QueueMessage from any thread (the game's steps queue); the rest on the view's
-// thread.
+// Everything runs on the view's thread.
 class CSendQueue {
 public:
     // The view's part: its idle test, the values messages are built from, and what it does
@@ -54,12 +51,12 @@ public:
         ~Owner() = default;
     };
 
-    // Posted to the window by QueueMessage, so that a code queued off the view's thread is
-    // looked at even when nothing else happens there.
+    // Posted to the window by QueueMessage, so that a code queued by a step is looked at even
+    // when nothing else happens there.
     static constexpr platform::UINT WM_SEND_QUEUED = platform::WM_APP + 3;
 
     // Awaited answers counted for the question out now.
-    std::atomic<int> readyReplies{0};
+    int readyReplies = 0;
 
     CSendQueue(platform::Wnd& window, CDirectPlay& session, CDecoration& table, Owner& owner);
     ~CSendQueue();
@@ -98,17 +95,16 @@ private:
     CDecoration& table;
     Owner& owner;
 
-    mutable std::mutex mutex_;
     std::vector<int> sendQueue;
-    // Something was queued since the last question. Under mutex_.
+    // Something was queued since the last question.
     bool askWanted = false;
     // The number of the question out now, carried in the question's reserved field, which
     // every answer gives back unchanged: an answer to an earlier question, given when that
-    // peer was idle then, says nothing of now. View's thread only.
+    // peer was idle then, says nothing of now.
     std::uint32_t question = 0;
-    // Who must still answer it. View's thread only.
+    // Who must still answer it.
     std::vector<std::uint32_t> awaited;
-    // The questions not answered yet, the latest of each sender. View's thread only.
+    // The questions not answered yet, the latest of each sender.
     std::map<std::uint32_t, gamemsg::MsgQueryReady> unanswered;
     bool stopping = false;
 };
